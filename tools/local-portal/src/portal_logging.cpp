@@ -1,0 +1,3 @@
+#include "portal_logging.h"
+
+Q_LOGGING_CATEGORY(lcPortal, "qemi.portal")

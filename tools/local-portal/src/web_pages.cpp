@@ -1,0 +1,146 @@
+#include "web_pages.h"
+
+#include "local_portal_seed.h"
+
+namespace {
+
+QString page(const QString& title, const QString& body, const QString& head = {}) {
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+               "<title>%1</title><style>"
+               "body{font-family:sans-serif;margin:0;background:#f4f6fb;color:#25314c}"
+               "main{max-width:640px;margin:48px auto;background:#fff;border-radius:14px;"
+               "padding:32px;box-shadow:0 4px 8px rgba(0,0,0,.12)}"
+               "a.button,button{display:inline-block;background:#25314c;color:#fff;border:0;"
+               "border-radius:8px;padding:12px 24px;font-size:16px;text-decoration:none;"
+               "cursor:pointer}</style>%3</head><body><main>%2</main></body></html>\n")
+        .arg(title.toHtmlEscaped(), body, head);
+}
+
+QString signInLink(const QString& token) {
+    return QStringLiteral("qemi://token/") + token + QLatin1Char('/');
+}
+
+HttpResponse signInPage(PortalContext& ctx, const HttpRequest& request) {
+    const QString token = ctx.sessions.issue();
+    const QString link = signInLink(token).toHtmlEscaped();
+    const bool automatic =
+        request.query.queryItemValue(QStringLiteral("auto")) == QLatin1String("1");
+    const QString script =
+        automatic ? QStringLiteral("<script>window.addEventListener('load',function(){"
+                                   "window.location.href=document.getElementById('continue')"
+                                   ".getAttribute('href');});</script>")
+                  : QString();
+    const QString body =
+        QStringLiteral("<h1>Sign in to QEMI</h1>"
+                       "<p>Choose an account to continue to the QEMI learning portal.</p>"
+                       "<p><strong>%1</strong><br>%2</p>"
+                       "<p><a id=\"continue\" class=\"button\" href=\"%3\">Continue as %1</a></p>")
+            .arg(QString::fromUtf8(PortalSeed::studentName).toHtmlEscaped(),
+                 QString::fromUtf8(PortalSeed::studentEmail).toHtmlEscaped(), link);
+    HttpResponse response =
+        HttpResponse::html(page(QStringLiteral("Sign in - QEMI"), body, script));
+    response.setHeader("Cache-Control", "no-store");
+    return response;
+}
+
+HttpResponse aboutPage() {
+    return HttpResponse::html(page(
+        QStringLiteral("About QEMI"),
+        QStringLiteral("<h1>About QEMI</h1><p>QEMI runs online courses in web development for "
+                       "students across the country: recorded lectures, weekly quizzes, "
+                       "assignments marked by our staff and live classes.</p>"
+                       "<p><a href=\"https://qemi.example/contact\">Contact the office</a></p>")));
+}
+
+HttpResponse careerGuidePage() {
+    return HttpResponse::html(page(
+        QStringLiteral("Career Guide"),
+        QStringLiteral("<h1>Plan Your Next Step</h1><ol><li>Finish the capstone project.</li>"
+                       "<li>Build your portfolio page.</li><li>Book a mock interview.</li></ol>"
+                       "<p><button type=\"button\" onclick=\"window.open('about:blank')\">"
+                       "Open the planner</button></p>")));
+}
+
+HttpResponse meetingPage(const HttpRequest& request) {
+    const QString name = request.query.queryItemValue(QStringLiteral("uname"), QUrl::FullyDecoded);
+    return HttpResponse::html(page(
+        QStringLiteral("QEMI Live Class"),
+        QStringLiteral("<h1>Live Class</h1><p>Joining as: <span id=\"display-name\">%1</span></p>"
+                       "<div feature-type=\"participants\">Participants (12)</div>"
+                       "<p><label for=\"input-for-name\">Your name</label> "
+                       "<input id=\"input-for-name\" type=\"text\"></p>"
+                       "<p><button type=\"button\" tabindex=\"0\" aria-label=\"\" "
+                       "onclick=\"document.getElementById('state').textContent='joined'\">"
+                       "Join</button></p><p id=\"state\">waiting</p>"
+                       "<p><a web_client href=\"#web-client\">Join from your browser</a></p>")
+            .arg(name.toHtmlEscaped())));
+}
+
+HttpResponse appcast(const PortalContext& ctx) {
+    const QString feed = ctx.url(QStringLiteral("/appUpdateFile/window/appcast.xml"));
+    const QString installer = ctx.url(QStringLiteral("/appUpdateFile/window/qemi-setup-%1.exe"));
+    const QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/"
+            "sparkle\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+            "  <channel>\n"
+            "    <title>QEMI for Windows</title>\n"
+            "    <link>%1</link>\n"
+            "    <description>Updates of the QEMI desktop client.</description>\n"
+            "    <language>en</language>\n"
+            "    <item>\n"
+            "      <title>Version 1.0.0</title>\n"
+            "      <pubDate>Mon, 04 Mar 2024 10:00:00 +0000</pubDate>\n"
+            "      <sparkle:version>1.0.0</sparkle:version>\n"
+            "      <sparkle:shortVersionString>1.0.0</sparkle:shortVersionString>\n"
+            "      <description><![CDATA[<ul><li>First release of the desktop client.</li>"
+            "</ul>]]></description>\n"
+            "      <enclosure url=\"%2\" sparkle:version=\"1.0.0\" "
+            "sparkle:os=\"windows\" length=\"0\" type=\"application/octet-stream\"/>\n"
+            "    </item>\n"
+            "    <item>\n"
+            "      <title>Version 0.9.0</title>\n"
+            "      <pubDate>Thu, 01 Feb 2024 10:00:00 +0000</pubDate>\n"
+            "      <sparkle:version>0.9.0</sparkle:version>\n"
+            "      <sparkle:shortVersionString>0.9.0</sparkle:shortVersionString>\n"
+            "      <enclosure url=\"%3\" sparkle:version=\"0.9.0\" "
+            "sparkle:os=\"windows\" length=\"0\" type=\"application/octet-stream\"/>\n"
+            "    </item>\n"
+            "  </channel>\n"
+            "</rss>\n")
+            .arg(feed.toHtmlEscaped(), installer.arg(QStringLiteral("1.0.0")).toHtmlEscaped(),
+                 installer.arg(QStringLiteral("0.9.0")).toHtmlEscaped());
+    return HttpResponse::bytes(xml.toUtf8(), "application/xml; charset=utf-8");
+}
+
+HttpResponse indexPage(const PortalContext& ctx) {
+    return HttpResponse::html(
+        page(QStringLiteral("QEMI local portal"),
+             QStringLiteral("<h1>QEMI local portal</h1><p>A stand-in for the learning portal.</p>"
+                            "<p><a class=\"button\" href=\"%1\">Sign in</a></p>")
+                 .arg(ctx.url(QStringLiteral("/auth/google")))));
+}
+
+} // namespace
+
+std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& request) {
+    if (request.method != "GET" && request.method != "HEAD")
+        return std::nullopt;
+    const QString& path = request.path;
+    if (path == QLatin1String("/auth/google"))
+        return signInPage(ctx, request);
+    if (path == QLatin1String("/org/about"))
+        return aboutPage();
+    if (path == QLatin1String("/org/career-guide"))
+        return careerGuidePage();
+    if (path.startsWith(QLatin1String("/meeting/j/")))
+        return meetingPage(request);
+    if (path == QLatin1String("/appUpdateFile/window/appcast.xml"))
+        return appcast(ctx);
+    if (path == QLatin1String("/"))
+        return indexPage(ctx);
+    return std::nullopt;
+}
