@@ -75,8 +75,10 @@ std::optional<HttpResponse> serveUpload(PortalContext& ctx, const HttpRequest& r
         return HttpResponse::notFound();
     const auto upload = ctx.state.uploads.constFind(request.path);
     if (upload != ctx.state.uploads.constEnd()) {
-        const QByteArray type =
-            upload->contentType.isEmpty() ? contentTypeFor(name) : upload->contentType;
+        // Served by its name, as a web server does; the type the sender gave is the fallback.
+        QByteArray type = contentTypeFor(name);
+        if (type == "application/octet-stream" && !upload->contentType.isEmpty())
+            type = upload->contentType;
         return serveBytes(upload->data, type, request);
     }
     // Seeded files live in the media folder under the folder's last name.
