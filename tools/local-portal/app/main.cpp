@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,6 +46,9 @@ int main(int argc, char* argv[]) {
 
     LocalPortal portal;
     portal.setMediaDir(parser.value(mediaOption));
+    if (!QDir(portal.mediaDir()).exists())
+        err << "local-portal: no media folder at " << portal.mediaDir()
+            << "; videos and files will answer 404" << Qt::endl;
     const QByteArray key = qgetenv("QEMI_HMAC_KEY");
     if (!key.isEmpty())
         portal.setHmacKey(key);
