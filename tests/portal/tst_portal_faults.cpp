@@ -16,6 +16,7 @@ private slots:
     void init();
     void playsEachFaultMode_data();
     void playsEachFaultMode();
+    void setsValuesOfBody();
     void delaysAnswer();
     void dropsConnectionMidBody();
     void faultLastsGivenNumberOfRequests();
@@ -77,6 +78,24 @@ void TestPortalFaults::playsEachFaultMode() {
     } else {
         QVERIFY(reply.json()["data"].isObject());
     }
+}
+
+void TestPortalFaults::setsValuesOfBody() {
+    m_portal->setFault("/api/profile", Fault::withValue("data.dynamic_options", QJsonValue()));
+    const PortalReply profile = m_client->get("/api/profile", apiHeaders(m_token));
+    QVERIFY(profile.value("data").toObject().contains("dynamic_options"));
+    QVERIFY(profile.value("data.dynamic_options").isNull());
+    QVERIFY(profile.value("data.welcome_video").isString()); // the rest stays
+
+    Fault everyBatch = Fault::withValue("data.*.batch_id", QJsonValue());
+    everyBatch.setValues.append({"data.0.title", 42});
+    m_portal->setFault("/api/categories", everyBatch);
+    const QJsonArray categories =
+        m_client->get("/api/categories", apiHeaders(m_token)).json()["data"].toArray();
+    QCOMPARE(categories.size(), 4);
+    for (const auto& category : categories)
+        QVERIFY(category.toObject().value("batch_id").isNull());
+    QCOMPARE(categories.first().toObject().value("title"), QJsonValue(42));
 }
 
 void TestPortalFaults::delaysAnswer() {
@@ -155,6 +174,8 @@ void TestPortalFaults::controlsOverHttp() {
              200);
     QVERIFY(!m_client->get("/api/quiz", apiHeaders(token)).json().contains("data"));
     QVERIFY(m_client->get("/api/quiz", apiHeaders(token)).json().contains("data"));
+    post("/__test/fault", {{"path", "/api/quiz"}, {"set", QJsonObject{{"data.1.time", "x"}}}});
+    QCOMPARE(m_client->get("/api/quiz", apiHeaders(token)).value("data.1.time"), QJsonValue("x"));
     post("/__test/fault", {{"path", "/api/quiz"}, {"expired_session", true}});
     QCOMPARE(m_client->get("/api/quiz", apiHeaders(token)).status, 401);
     post("/__test/fault/clear");
@@ -162,7 +183,7 @@ void TestPortalFaults::controlsOverHttp() {
 
     const QJsonArray recorded =
         m_client->get("/__test/requests?path=/api/quiz").json()["requests"].toArray();
-    QCOMPARE(recorded.size(), 4); // the controls themselves are not recorded
+    QCOMPARE(recorded.size(), 5); // the controls themselves are not recorded
     const QJsonObject last = recorded.last().toObject();
     QCOMPARE(last["method"].toString(), QStringLiteral("GET"));
     QVERIFY(last["headers"].toArray().contains(QJsonArray{"hardware-id", "device-1"}));

@@ -14,13 +14,15 @@
 
 // A fault the local portal plays on every request to one path (see LocalPortal::setFault).
 // Refusals (expiredSession, invalidDevice, a status of 400 or more) answer without running the
-// endpoint; the other modes run the endpoint and then spoil its answer.
+// endpoint; the other modes run the endpoint and then spoil its answer. JSON paths are dotted:
+// "data", "data.0.is_link" (array index), "data.*.id" (every element).
 struct Fault {
     int delayMs = 0;        // wait this long before answering
     int status = 0;         // answer with this status (>= 400: with an error envelope)
     bool malformed = false; // the body becomes text that is not JSON
     QString missingKey; // drop this key of the JSON body ("data", "data.0.is_link", "data.*.id")
-    bool drop = false;  // send the headers and half the body, then close the connection
+    QList<QPair<QString, QJsonValue>> setValues; // set these paths of the JSON body
+    bool drop = false;              // send the headers and half the body, then close the connection
     bool expiredSession = false;    // answer 401 {"success":false,"message":"Unauthenticated."}
     bool invalidDevice = false;     // answer 403 with the reason "INVALID_DEVICE"
     std::optional<QByteArray> body; // replace the body verbatim
@@ -32,6 +34,7 @@ struct Fault {
     static Fault httpStatus(int code);
     static Fault malformedBody();
     static Fault withoutKey(const QString& key);
+    static Fault withValue(const QString& path, const QJsonValue& value); // e.g. null
     static Fault dropConnection();
     static Fault sessionExpired();
     static Fault wrongDevice();

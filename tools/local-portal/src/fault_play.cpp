@@ -28,10 +28,13 @@ void spoil(HttpResponse& response, const Fault& fault) {
         response.setHeader("Content-Type",
                            fault.contentType.isEmpty() ? "application/json" : fault.contentType);
     }
-    if (!fault.missingKey.isEmpty()) {
+    if (!fault.missingKey.isEmpty() || !fault.setValues.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(response.body);
         QJsonValue root = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-        if (!doc.isNull() && removeJsonPath(root, fault.missingKey)) {
+        bool changed = !fault.missingKey.isEmpty() && removeJsonPath(root, fault.missingKey);
+        for (const auto& [path, value] : fault.setValues)
+            changed = setJsonPath(root, path, value) || changed;
+        if (!doc.isNull() && changed) {
             response.body = root.isObject()
                                 ? QJsonDocument(root.toObject()).toJson(QJsonDocument::Compact)
                                 : QJsonDocument(root.toArray()).toJson(QJsonDocument::Compact);
@@ -51,6 +54,9 @@ Fault faultFromJson(const QJsonObject& json) {
     fault.status = json.value("status").toInt();
     fault.malformed = json.value("malformed").toBool();
     fault.missingKey = json.value("missing_key").toString();
+    const QJsonObject values = json.value("set").toObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        fault.setValues.append({it.key(), it.value()});
     fault.drop = json.value("drop").toBool();
     fault.expiredSession = json.value("expired_session").toBool();
     fault.invalidDevice = json.value("invalid_device").toBool();
@@ -75,6 +81,12 @@ QJsonObject faultToJson(const Fault& fault) {
                      {"expired_session", fault.expiredSession},
                      {"invalid_device", fault.invalidDevice},
                      {"times", fault.times}};
+    if (!fault.setValues.isEmpty()) {
+        QJsonObject values;
+        for (const auto& [path, value] : fault.setValues)
+            values.insert(path, value);
+        json.insert("set", values);
+    }
     if (fault.body) {
         json.insert("body", QString::fromUtf8(*fault.body));
         json.insert("content_type", QString::fromUtf8(fault.contentType));
@@ -103,6 +115,12 @@ Fault Fault::malformedBody() {
 Fault Fault::withoutKey(const QString& key) {
     Fault fault;
     fault.missingKey = key;
+    return fault;
+}
+
+Fault Fault::withValue(const QString& path, const QJsonValue& value) {
+    Fault fault;
+    fault.setValues.append({path, value});
     return fault;
 }
 

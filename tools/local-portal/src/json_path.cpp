@@ -4,58 +4,65 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
-bool removeAt(QJsonValue& node, const QStringList& segments, qsizetype index) {
+// Removes the target when value is empty, else sets it.
+bool editAt(QJsonValue& node, const QStringList& segments, qsizetype index,
+            const std::optional<QJsonValue>& value) {
     const QString& segment = segments.at(index);
     const bool last = index == segments.size() - 1;
     if (node.isObject()) {
         QJsonObject object = node.toObject();
-        if (!object.contains(segment))
-            return false;
-        bool removed = false;
+        bool changed = false;
         if (last) {
-            object.remove(segment);
-            removed = true;
-        } else {
+            changed = value || object.contains(segment);
+            if (value)
+                object.insert(segment, *value);
+            else
+                object.remove(segment);
+        } else if (object.contains(segment)) {
             QJsonValue child = object.value(segment);
-            removed = removeAt(child, segments, index + 1);
+            changed = editAt(child, segments, index + 1, value);
             object.insert(segment, child);
         }
         node = object;
-        return removed;
+        return changed;
     }
-    if (node.isArray() && !last) {
-        QJsonArray array = node.toArray();
-        bool removed = false;
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (segment != QLatin1String("*") && segment != QString::number(i))
-                continue;
+    if (!node.isArray())
+        return false;
+    QJsonArray array = node.toArray();
+    bool changed = false;
+    for (qsizetype i = array.size() - 1; i >= 0; --i) {
+        if (segment != QLatin1String("*") && segment != QString::number(i))
+            continue;
+        if (last && !value) {
+            array.removeAt(i);
+        } else if (last) {
+            array.replace(i, *value);
+        } else {
             QJsonValue child = array.at(i);
-            removed = removeAt(child, segments, index + 1) || removed;
+            if (!editAt(child, segments, index + 1, value))
+                continue;
             array.replace(i, child);
         }
-        node = array;
-        return removed;
+        changed = true;
     }
-    if (node.isArray() && last) {
-        QJsonArray array = node.toArray();
-        bool ok = false;
-        const int position = segment.toInt(&ok);
-        if (!ok || position < 0 || position >= array.size())
-            return false;
-        array.removeAt(position);
-        node = array;
-        return true;
-    }
-    return false;
+    node = array;
+    return changed;
 }
 
 } // namespace
 
 bool removeJsonPath(QJsonValue& root, const QString& path) {
-    const QStringList segments = path.split(QLatin1Char('.'));
     if (path.isEmpty())
         return false;
-    return removeAt(root, segments, 0);
+    return editAt(root, path.split(QLatin1Char('.')), 0, std::nullopt);
+}
+
+bool setJsonPath(QJsonValue& root, const QString& path, const QJsonValue& value) {
+    if (path.isEmpty())
+        return false;
+    return editAt(root, path.split(QLatin1Char('.')), 0, value);
 }

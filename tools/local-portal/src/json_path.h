@@ -3,6 +3,9 @@
 #include <QJsonValue>
 #include <QString>
 
-// Removes the key that a dotted path names: "data", "data.0.is_link" (array index), "data.*.id"
-// (every element). Returns false when nothing matched.
+// Dotted paths into JSON: "data", "data.0.is_link" (array index), "data.*.id" (every element).
+
+// Removes the key or element the path names. False when nothing matched.
 bool removeJsonPath(QJsonValue& root, const QString& path);
+// Sets the key or element the path names (a missing last key is added). False when nothing matched.
+bool setJsonPath(QJsonValue& root, const QString& path, const QJsonValue& value);
