@@ -58,8 +58,6 @@ void TestPortalProgram::cleanup() {
 void TestPortalProgram::printsAddressOnceListening() {
     const QUrl base = start({"--port", "0"});
     QCOMPARE(base.scheme(), QStringLiteral("http"));
-    QTest::qWait(50);
-    QVERIFY(m_process->readAllStandardOutput().isEmpty()); // one line, nothing more
 
     PortalClient client(base);
     QCOMPARE(client.get("/api/profile").status, 401);
@@ -68,6 +66,7 @@ void TestPortalProgram::printsAddressOnceListening() {
     QCOMPARE(profile.status, 200);
     QCOMPARE(profile.value("data.welcome_video").toString(),
              base.toString() + "/media/welcome/welcome.mp4");
+    QVERIFY(m_process->readAllStandardOutput().isEmpty()); // one line, nothing more
 }
 
 void TestPortalProgram::servesHttpsWithGivenCertificate() {
