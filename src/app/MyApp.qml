@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// The application frame: one window titled "QEMI" with the theme, the navigator inside a
+// BaseWidget, the toast host and the application dialogs.
+ApplicationWindow {
+    id: window
+
+    title: "QEMI"
+    visible: true
+    width: AppSettings.initialWindowSize.width
+    height: AppSettings.initialWindowSize.height
+    minimumWidth: 360
+    minimumHeight: 480
+    color: AppTheme.scaffoldBackgroundColor
+    font.family: AppTheme.fontFamily
+
+    onWidthChanged: ScreenScale.windowWidth = width
+    onHeightChanged: ScreenScale.windowHeight = height
+    Component.onCompleted: {
+        ScreenScale.windowWidth = width
+        ScreenScale.windowHeight = height
+    }
+
+    BaseWidget {
+        id: base
+        anchors.fill: parent
+
+        NavigatorView {
+            id: rootNavigator
+            objectName: "rootNavigator"
+            anchors.fill: parent
+            navigatorId: 0
+        }
+    }
+
+    // The back action: the page may answer it (the sign-in screen shows the exit dialog);
+    // otherwise the top page is popped.
+    Shortcut {
+        sequences: [StandardKey.Back, "Alt+Left"]
+        onActivated: {
+            const host = rootNavigator.currentItem
+            if (host && host.handleBack())
+                return
+            Navigator.back(0)
+        }
+    }
+
+    ToastHost {
+        anchors.fill: parent
+    }
+
+    ExitAppDialog {
+        id: exitDialog
+        objectName: "exitAppDialog"
+    }
+
+    UpdateDialog {}
+
+    Connections {
+        target: Utils
+        function onExitAppDialogRequested() { exitDialog.open() }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <qqmlintegration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qemi {
+
+// The settings of the build, with run-time overrides: the command line wins over the
+// environment, which wins over the compiled-in default.
+//
+//   portal base address        QEMI_PORTAL_URL            --portal URL
+//   office viewer host         QEMI_OFFICE_VIEWER_HOST    --office-viewer-host HOST
+//   HMAC key                   QEMI_HMAC_KEY              (environment only)
+//   meeting display name       QEMI_MEETING_DISPLAY_NAME  --meeting-name TEXT
+//   Google Meet host           QEMI_MEET_HOST             --meet-host HOST
+//   extra trusted CA (PEM)     QEMI_CA_FILE               --ca-file PATH
+class AppSettings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString portalUrl READ portalUrl CONSTANT)
+    Q_PROPERTY(QString officeViewerHost READ officeViewerHost CONSTANT)
+    Q_PROPERTY(QString meetingDisplayName READ meetingDisplayName CONSTANT)
+    Q_PROPERTY(QString meetHost READ meetHost CONSTANT)
+    Q_PROPERTY(QSize initialWindowSize READ initialWindowSize CONSTANT)
+public:
+    static AppSettings& instance();
+    static AppSettings* create(QQmlEngine*, QJSEngine*);
+
+    // Reads the overrides; arguments that are not settings are left in remaining().
+    void load(const QStringList& arguments,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+
+    QString portalUrl() const { return m_portalUrl; }
+    QString officeViewerHost() const { return m_officeViewerHost; }
+    QString hmacKey() const { return m_hmacKey; }
+    QString meetingDisplayName() const { return m_meetingDisplayName; }
+    QString meetHost() const { return m_meetHost; }
+    QString caFile() const { return m_caFile; }
+    // The window's size at start (development option --window-size WxH, QEMI_WINDOW_SIZE).
+    QSize initialWindowSize() const { return m_windowSize; }
+    // Command-line arguments that are not settings (for example a qemi:// link).
+    QStringList remaining() const { return m_remaining; }
+
+    // The portal address followed by path ("/api/quiz").
+    QString portalAddress(const QString& path) const;
+
+    // Test seams.
+    void setPortalUrl(const QString& url) { m_portalUrl = url; }
+    void setHmacKey(const QString& key) { m_hmacKey = key; }
+    void setCaFile(const QString& path) { m_caFile = path; }
+
+private:
+    AppSettings();
+
+    QString m_portalUrl;
+    QString m_officeViewerHost;
+    QString m_hmacKey;
+    QString m_meetingDisplayName;
+    QString m_meetHost;
+    QString m_caFile;
+    QString m_windowSizeText;
+    QSize m_windowSize{1280, 800};
+    QStringList m_remaining;
+};
+
+} // namespace qemi

@@ -1,0 +1,100 @@
+#include "initializer.h"
+
+#include "../rest/network_access.h"
+#include "../storage/storage.h"
+#include "app_settings.h"
+#include "media_library.h"
+#include "redact.h"
+#include "scheme_registrar.h"
+#include "updater.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcStartup, "qemi.startup")
+
+namespace qemi {
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void redactingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QString safe = redactSecrets(message);
+    if (g_previousHandler) {
+        g_previousHandler(type, context, safe);
+    } else {
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, safe)));
+    }
+}
+
+} // namespace
+
+void Initializer::init(AppRunner appRunner) {
+    QTimer::singleShot(
+        0, [appRunner = std::move(appRunner)]() { runGuarded(startupSteps(appRunner)); });
+}
+
+QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
+    return {
+        {QStringLiteral("scheme"),
+         [] {
+             // Started, not awaited.
+             QTimer::singleShot(0, [] { SchemeRegistrar::registerScheme(); });
+         }},
+        {QStringLiteral("trust"), [] { NetworkAccess::applyTrustSettings(); }},
+        {QStringLiteral("updater"),
+         [] {
+             Updater& updater = Updater::instance();
+             updater.setFeedUrl(QUrl(AppSettings::instance().portalAddress(
+                 QStringLiteral("/appUpdateFile/window/appcast.xml"))));
+             updater.checkForUpdatesInBackground();
+             updater.setScheduledCheckInterval(0);
+         }},
+        {QStringLiteral("image cache"), [] { NetworkAccess::initImageCache(); }},
+        {QStringLiteral("video library"), [] { MediaLibrary::ensureInitialized(); }},
+        {QStringLiteral("storage"), [] { Storage::init(); }},
+        {QStringLiteral("error hooks"), [] { installErrorHooks(); }},
+        {QStringLiteral("services"), [] { _initServices(); }},
+        {QStringLiteral("window"), [appRunner] { appRunner(); }},
+    };
+}
+
+bool Initializer::runGuarded(const QList<StartupStep>& steps) {
+    for (const StartupStep& step : steps) {
+        try {
+            step.run();
+        } catch (const std::exception& e) {
+            qCInfo(lcStartup).noquote()
+                << QStringLiteral("runZonedGuarded: ") + redactSecrets(QString::fromUtf8(e.what()));
+            return false;
+        } catch (...) {
+            qCInfo(lcStartup).noquote() << "runZonedGuarded: unknown error";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Initializer::_initServices() {
+    _initStorage();
+    _initScreenPreference();
+}
+
+void Initializer::_initStorage() {
+    Storage::init();
+}
+
+void Initializer::_initScreenPreference() {
+    // A desktop window has no orientation to prefer.
+}
+
+void Initializer::installErrorHooks() {
+    if (!g_previousHandler) {
+        g_previousHandler = qInstallMessageHandler(redactingHandler);
+    }
+}
+
+} // namespace qemi

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace qemi {
+
+// Base of every controller: state and operations for one section, kept in the Registry.
+// The registry calls onInit when the instance is registered or built, onReady one event-loop
+// turn later, and onClose when it releases the instance.
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void onInit() {}
+    virtual void onReady() {}
+    virtual void onClose() {}
+
+signals:
+    // The whole-controller notification: views that read several fields rebuild on it.
+    void updated();
+};
+
+} // namespace qemi

@@ -1,0 +1,207 @@
+#include "navigator.h"
+
+#include "registry.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcNav, "qemi.navigator")
+
+namespace qemi {
+
+Navigator& Navigator::instance() {
+    static Navigator* navigator = new Navigator;
+    return *navigator;
+}
+
+Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+void Navigator::setRoutes(const QList<RouteDef>& routes) {
+    m_routes = routes;
+}
+
+void Navigator::setGenerator(int navigatorId, Generator generator) {
+    m_generators.insert(navigatorId, std::move(generator));
+}
+
+void Navigator::removeGenerator(int navigatorId) {
+    m_generators.remove(navigatorId);
+}
+
+bool Navigator::hasRoute(const QString& name) const {
+    for (const RouteDef& r : m_routes) {
+        if (r.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+RouteEntry Navigator::resolve(const QString& name, int navigatorId, const QVariantMap& arguments,
+                              bool& ok) {
+    RouteEntry entry;
+    entry.name = name;
+    entry.arguments = arguments;
+    ok = false;
+    if (navigatorId != 0) {
+        auto gen = m_generators.constFind(navigatorId);
+        if (gen == m_generators.cend()) {
+            qCWarning(lcNav) << "no navigator with id" << navigatorId;
+            return entry;
+        }
+        const RouteDef def = (*gen)(name);
+        if (def.page.isEmpty()) {
+            qCWarning(lcNav) << "navigator" << navigatorId << "cannot resolve" << name;
+            return entry;
+        }
+        entry.page = def.page;
+        entry.transition = def.transition;
+        entry.key = m_nextKey++;
+        Registry::instance().setCurrentRoute(entry.key);
+        if (def.binding) {
+            def.binding();
+        }
+        ok = true;
+        return entry;
+    }
+    for (const RouteDef& r : m_routes) {
+        if (r.name == name) {
+            entry.page = r.page;
+            entry.transition = r.transition;
+            entry.key = m_nextKey++;
+            // Instances built while this route opens belong to it.
+            Registry::instance().setCurrentRoute(entry.key);
+            if (r.binding) {
+                r.binding();
+            }
+            ok = true;
+            return entry;
+        }
+    }
+    qCWarning(lcNav) << "unknown route" << name;
+    return entry;
+}
+
+QVariantMap Navigator::toVariant(const RouteEntry& e) {
+    return {{QStringLiteral("key"), QVariant::fromValue(e.key)},
+            {QStringLiteral("name"), e.name},
+            {QStringLiteral("page"), e.page},
+            {QStringLiteral("transition"), e.transition},
+            {QStringLiteral("arguments"), e.arguments}};
+}
+
+void Navigator::removed(const RouteEntry& entry) {
+    Registry::instance().releaseRoute(entry.key);
+}
+
+void Navigator::becameCurrent(int navigatorId) {
+    const auto& stack = m_stacks[navigatorId];
+    if (!stack.isEmpty()) {
+        Registry::instance().setCurrentRoute(stack.last().key);
+    }
+    emit routeChanged(navigatorId, currentRoute(navigatorId));
+}
+
+void Navigator::toNamed(const QString& name, int navigatorId, const QVariantMap& arguments) {
+    bool ok = false;
+    RouteEntry entry = resolve(name, navigatorId, arguments, ok);
+    if (!ok) {
+        return;
+    }
+    m_stacks[navigatorId].append(entry);
+    emit operation(navigatorId, QStringLiteral("push"), toVariant(entry));
+    becameCurrent(navigatorId);
+}
+
+void Navigator::offNamed(const QString& name, int navigatorId) {
+    bool ok = false;
+    RouteEntry entry = resolve(name, navigatorId, {}, ok);
+    if (!ok) {
+        return;
+    }
+    auto& stack = m_stacks[navigatorId];
+    std::optional<RouteEntry> old;
+    if (!stack.isEmpty()) {
+        old = stack.takeLast();
+    }
+    stack.append(entry);
+    emit operation(navigatorId, QStringLiteral("replace"), toVariant(entry));
+    if (old) {
+        removed(*old);
+    }
+    becameCurrent(navigatorId);
+}
+
+void Navigator::offAllNamed(const QString& name, int navigatorId) {
+    bool ok = false;
+    RouteEntry entry = resolve(name, navigatorId, {}, ok);
+    if (!ok) {
+        return;
+    }
+    const QList<RouteEntry> old = m_stacks.value(navigatorId);
+    m_stacks[navigatorId] = {entry};
+    emit operation(navigatorId, QStringLiteral("resetTo"), toVariant(entry));
+    for (const RouteEntry& e : old) {
+        removed(e);
+    }
+    becameCurrent(navigatorId);
+}
+
+bool Navigator::back(int navigatorId) {
+    auto& stack = m_stacks[navigatorId];
+    if (stack.size() <= 1) {
+        return false;
+    }
+    const RouteEntry old = stack.takeLast();
+    emit operation(navigatorId, QStringLiteral("pop"), toVariant(old));
+    removed(old);
+    becameCurrent(navigatorId);
+    return true;
+}
+
+void Navigator::dropNavigator(int navigatorId) {
+    const QList<RouteEntry> old = m_stacks.take(navigatorId);
+    for (const RouteEntry& e : old) {
+        removed(e);
+    }
+}
+
+QString Navigator::currentRoute(int navigatorId) const {
+    const auto stack = m_stacks.value(navigatorId);
+    return stack.isEmpty() ? QString() : stack.last().name;
+}
+
+QStringList Navigator::stackNames(int navigatorId) const {
+    QStringList names;
+    for (const RouteEntry& e : m_stacks.value(navigatorId)) {
+        names.append(e.name);
+    }
+    return names;
+}
+
+QVariantList Navigator::stackEntries(int navigatorId) const {
+    QVariantList list;
+    for (const RouteEntry& e : m_stacks.value(navigatorId)) {
+        list.append(toVariant(e));
+    }
+    return list;
+}
+
+QVariantMap Navigator::arguments(int navigatorId) const {
+    const auto stack = m_stacks.value(navigatorId);
+    return stack.isEmpty() ? QVariantMap() : stack.last().arguments;
+}
+
+void Navigator::reset() {
+    const QList<int> ids = m_stacks.keys();
+    for (int id : ids) {
+        dropNavigator(id);
+    }
+    m_generators.clear();
+}
+
+} // namespace qemi

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <qqmlintegration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qemi {
+
+// One entry of a route table: the page shown for a name, the binding run when the route is
+// opened through the top-level navigator, and the transition used to show it.
+struct RouteDef {
+    QString name;
+    QUrl page;
+    std::function<void()> binding;
+    QString transition; // "default", "slideLeftToRight", "fade"
+};
+
+struct RouteEntry {
+    quint64 key = 0;
+    QString name;
+    QUrl page;
+    QString transition;
+    QVariantMap arguments;
+};
+
+// Named routes with a stack per navigator. Navigator 0 is the window's top-level navigator;
+// nested navigators (for example the home screen's, id 1) register a generator that resolves
+// their names. Views show each stack with a StackView that follows the operations signalled here.
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using Generator = std::function<RouteDef(const QString& name)>;
+
+    static Navigator& instance();
+    static Navigator* create(QQmlEngine*, QJSEngine*);
+
+    void setRoutes(const QList<RouteDef>& routes);
+    const QList<RouteDef>& routes() const { return m_routes; }
+    void setGenerator(int navigatorId, Generator generator);
+    void removeGenerator(int navigatorId);
+
+    // Push a page.
+    Q_INVOKABLE void toNamed(const QString& name, int navigatorId = 0,
+                             const QVariantMap& arguments = {});
+    // Replace the top page.
+    Q_INVOKABLE void offNamed(const QString& name, int navigatorId = 0);
+    // Push a page and remove every page below it.
+    Q_INVOKABLE void offAllNamed(const QString& name, int navigatorId = 0);
+    // Pop the top page; returns false when it is the only one.
+    Q_INVOKABLE bool back(int navigatorId = 0);
+    // Drops a navigator's whole stack (its view went away).
+    void dropNavigator(int navigatorId);
+
+    Q_INVOKABLE QString currentRoute(int navigatorId = 0) const;
+    Q_INVOKABLE QStringList stackNames(int navigatorId = 0) const;
+    Q_INVOKABLE QVariantList stackEntries(int navigatorId) const;
+    Q_INVOKABLE QVariantMap arguments(int navigatorId = 0) const;
+    bool hasRoute(const QString& name) const;
+
+    // Forgets every stack (for tests).
+    void reset();
+
+signals:
+    // op is "push", "replace" or "resetTo" (entry given) or "pop".
+    void operation(int navigatorId, const QString& op, const QVariantMap& entry);
+    void routeChanged(int navigatorId, const QString& name);
+
+private:
+    RouteEntry resolve(const QString& name, int navigatorId, const QVariantMap& arguments,
+                       bool& ok);
+    void removed(const RouteEntry& entry);
+    void becameCurrent(int navigatorId);
+    static QVariantMap toVariant(const RouteEntry& e);
+
+    // Singletons are reached through instance() (and by views through create()).
+    Navigator() = default;
+    QList<RouteDef> m_routes;
+    QHash<int, Generator> m_generators;
+    QHash<int, QList<RouteEntry>> m_stacks;
+    quint64 m_nextKey = 1;
+};
+
+} // namespace qemi

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <qqmlintegration.h>
+#include <stdexcept>
+#include <type_traits>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qemi {
+
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The dependency registry: controllers are registered and found by their type.
+//
+// - put: registers an instance; when the type already has a live registration the existing
+//   instance stays, the new object is deleted, and the existing one is returned.
+// - lazyPut: registers a factory; the instance is built at its first lookup.
+// - find: looks up by type (building a factory's instance); an unregistered type throws.
+// - Route clean-up: an instance that is not permanent is released together with the route that
+//   was current when it was created; a released registration is gone until registered again.
+// The registry owns every instance it holds.
+class Registry : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using Factory = std::function<QObject*()>;
+
+    static Registry& instance();
+    static Registry* create(QQmlEngine*, QJSEngine*);
+
+    template <class T> T* put(T* object, bool permanent = false) {
+        return static_cast<T*>(putObject(key<T>(), object, permanent));
+    }
+    template <class T> void lazyPut(std::function<T*()> factory) {
+        lazyPutFactory(key<T>(), [factory]() -> QObject* { return factory(); });
+    }
+    template <class T> T* find() { return static_cast<T*>(findObject(key<T>())); }
+    template <class T> bool isRegistered() const { return m_entries.contains(key<T>()); }
+    template <class T> bool remove() { return removeKey(key<T>()); }
+
+    // Lookup by type name, for views. Returns nullptr (and logs) when the type is unregistered.
+    Q_INVOKABLE QObject* lookup(const QString& typeName);
+    Q_INVOKABLE bool has(const QString& typeName) const { return m_entries.contains(typeName); }
+
+    // The route in whose life new instances are created; set by the navigator.
+    void setCurrentRoute(quint64 routeKey) { m_currentRoute = routeKey; }
+    quint64 currentRoute() const { return m_currentRoute; }
+    // Releases every non-permanent instance created during the route's life.
+    void releaseRoute(quint64 routeKey);
+    // Releases everything, permanent instances too. For tests and shutdown.
+    void clear();
+
+    QObject* putObject(const QString& typeKey, QObject* object, bool permanent);
+    void lazyPutFactory(const QString& typeKey, Factory factory);
+    QObject* findObject(const QString& typeKey);
+    bool removeKey(const QString& typeKey);
+
+private:
+    struct Entry {
+        QObject* object = nullptr;
+        Factory factory;
+        bool permanent = false;
+        quint64 routeKey = 0;
+    };
+
+    template <class T> static QString key() {
+        static_assert(std::is_base_of_v<QObject, T>, "the registry holds QObjects");
+        return QString::fromLatin1(T::staticMetaObject.className())
+            .section(QLatin1String("::"), -1);
+    }
+    void created(Entry& entry, QObject* object);
+    void release(Entry& entry);
+
+    // Singletons are reached through instance() (and by views through create()).
+    Registry() = default;
+    QHash<QString, Entry> m_entries;
+    quint64 m_currentRoute = 0;
+};
+
+} // namespace qemi

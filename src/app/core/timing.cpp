@@ -1,0 +1,62 @@
+#include "timing.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+namespace qemi {
+namespace {
+
+class SystemTimer final : public AppTimer {
+public:
+    SystemTimer() {
+        connect(&m_timer, &QTimer::timeout, this, &AppTimer::timeout);
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+    void start(int intervalMs, bool repeating) override {
+        m_timer.setSingleShot(!repeating);
+        m_timer.start(intervalMs);
+    }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+    int interval() const override { return m_timer.interval(); }
+
+private:
+    QTimer m_timer;
+};
+
+class SystemTiming final : public Timing {
+public:
+    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+    std::unique_ptr<AppTimer> createTimer() override { return std::make_unique<SystemTimer>(); }
+};
+
+SystemTiming& systemTiming() {
+    static SystemTiming t;
+    return t;
+}
+
+Timing* g_current = nullptr;
+
+} // namespace
+
+Timing& Timing::current() {
+    return g_current ? *g_current : systemTiming();
+}
+
+void Timing::install(Timing* t) {
+    g_current = t;
+}
+
+void Timing::singleShot(int delayMs, QObject* context, std::function<void()> fn) {
+    // The timer lives as a child of the context, so it dies with it and never fires late.
+    AppTimer* timer = createTimer().release();
+    timer->setParent(context);
+    QObject::connect(timer, &AppTimer::timeout, context, [timer, fn = std::move(fn)]() {
+        timer->deleteLater();
+        fn();
+    });
+    timer->start(delayMs, false);
+}
+
+} // namespace qemi

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "../../../core/controller.h"
+
+#include <qqmlintegration.h>
+
+namespace qemi {
+
+class ContactUsController : public Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("found through the registry")
+public:
+    using Controller::Controller;
+};
+
+} // namespace qemi

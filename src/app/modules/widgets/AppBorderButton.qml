@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// The bordered "Download" button of table rows.
+Button {
+    id: button
+
+    text: "Download"
+    flat: true
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 8
+    bottomPadding: 8
+
+    contentItem: Text {
+        text: button.text
+        color: AppColors.purple
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 14
+        font.weight: Font.Bold
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 8
+        color: "white"
+        border.color: AppColors.purple
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: AppColors.purple
+            opacity: button.down ? 0.10 : 0
+        }
+    }
+}

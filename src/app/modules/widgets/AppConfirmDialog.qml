@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qemi
+
+// A modal dialog with rounded corners: title, the exit icon over a centred message, and the
+// actions "Cancel" (text button) and a filled confirm button in the primary colour.
+Dialog {
+    id: dialog
+
+    property string message: ""
+    property string confirmText: "OK"
+    property url iconSource: "qrc:/assets/icons/exit_icon.png"
+    signal confirmed()
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(400, (parent ? parent.width : 400) - 32)
+    padding: 24
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 16
+        color: "white"
+    }
+
+    header: Text {
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.headlineSmall
+        color: "#1c1b1f"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            source: dialog.iconSource
+            Layout.preferredWidth: 64
+            Layout.preferredHeight: 64
+            sourceSize: Qt.size(128, 128)
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: dialog.message
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.bodyMedium + 2
+            color: "#333333"
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "cancelButton"
+            text: "Cancel"
+            flat: true
+            font.family: AppTheme.fontFamily
+            onClicked: dialog.close()
+        }
+        AppCustomButton {
+            objectName: "confirmButton"
+            text: dialog.confirmText
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
+            onClicked: {
+                dialog.close()
+                dialog.confirmed()
+            }
+        }
+    }
+}

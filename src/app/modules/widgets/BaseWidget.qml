@@ -1,0 +1,35 @@
+import QtQuick
+import Qemi
+
+// Wraps the whole navigator. Rebuilds its content when the ApiInterfaceController asks; its
+// retry panel stays hidden.
+Item {
+    id: root
+
+    default property alias content: holder.data
+    property int revision: 0
+    readonly property var apiInterface: Registry.lookup("ApiInterfaceController")
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        id: retryPanel
+        objectName: "retryPanel"
+        anchors.fill: parent
+        visible: false
+        color: AppTheme.scaffoldBackgroundColor
+
+        CustomRetryWidget {
+            anchors.centerIn: parent
+            onRetry: root.apiInterface.onRetryTap()
+        }
+    }
+
+    Connections {
+        target: root.apiInterface
+        function onUpdated() { root.revision++ }
+    }
+}

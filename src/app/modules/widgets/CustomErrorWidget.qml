@@ -1,0 +1,20 @@
+import QtQuick
+import Qemi
+
+// A plain page with the error text centred.
+Rectangle {
+    property string errorText: ""
+
+    color: AppTheme.scaffoldBackgroundColor
+
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 32
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: parent.errorText
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.headlineSmall
+        color: "#1c1b1f"
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import Qemi
+
+// "Something went wrong." with a Retry button.
+Column {
+    id: root
+
+    signal retry()
+
+    spacing: 16
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Something went wrong."
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.titleMedium
+    }
+    CustomTextButton {
+        anchors.horizontalCenter: parent.horizontalCenter
+        onClicked: root.retry()
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Qemi
+
+// The toasts, stacked at the top right of the window.
+Item {
+    id: host
+
+    z: 1000
+
+    Column {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 16
+        anchors.rightMargin: 16
+        width: Math.min(360, host.width - 32)
+        spacing: 8
+
+        Repeater {
+            model: Toasts
+            delegate: ToastCard {
+                required property int kind
+                required property string title
+                required property int toastId
+                width: parent ? parent.width : 0
+            }
+        }
+    }
+}

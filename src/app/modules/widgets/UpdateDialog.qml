@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// Offers a newer version when the update feed has one.
+AppConfirmDialog {
+    id: dialog
+    title: "Update available"
+    message: "QEMI " + Updater.availableVersion + " is available. Download it now?"
+    confirmText: "Download"
+    iconSource: "qrc:/assets/images/qemi_icon.png"
+    onConfirmed: Updater.openDownload()
+
+    Connections {
+        target: Updater
+        function onUpdateAvailable() { dialog.open() }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QVariantMap>
+#include <qqmlintegration.h>
+
+class QNetworkReply;
+
+namespace qemi {
+
+// An image loaded through the shared network manager and its persistent cache, sending request
+// headers (which QML's Image cannot). Reports progress and failure for the views around it.
+class NetworkImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QVariantMap headers READ headers WRITE setHeaders NOTIFY headersChanged)
+    Q_PROPERTY(bool contain READ contain WRITE setContain NOTIFY containChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(qint64 bytesReceived READ bytesReceived NOTIFY progressChanged)
+    Q_PROPERTY(qint64 bytesTotal READ bytesTotal NOTIFY progressChanged)
+public:
+    enum Status { Null, Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    explicit NetworkImage(QQuickItem* parent = nullptr);
+    ~NetworkImage() override;
+
+    QUrl source() const { return m_source; }
+    void setSource(const QUrl& url);
+    QVariantMap headers() const { return m_headers; }
+    void setHeaders(const QVariantMap& headers);
+    bool contain() const { return m_contain; }
+    void setContain(bool contain);
+    Status status() const { return m_status; }
+    qint64 bytesReceived() const { return m_received; }
+    qint64 bytesTotal() const { return m_total; }
+
+    void paint(QPainter* painter) override;
+
+    // The headers that may go to url: credentials only to the portal's own origin, and only
+    // over https or to a loopback host.
+    static QVariantMap headersFor(const QUrl& url, const QVariantMap& headers);
+
+signals:
+    void sourceChanged();
+    void headersChanged();
+    void containChanged();
+    void statusChanged();
+    void progressChanged();
+
+private:
+    void load();
+    void setStatus(Status s);
+
+    QUrl m_source;
+    QVariantMap m_headers;
+    bool m_contain = false;
+    Status m_status = Null;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    QImage m_image;
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace qemi

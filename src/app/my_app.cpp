@@ -1,0 +1,83 @@
+#include "my_app.h"
+
+#include "common/util/link_listener.h"
+#include "common/util/redact.h"
+#include "common/util/single_instance.h"
+#include "common/values/app_theme.h"
+#include "core/navigator.h"
+#include "routes/app_pages.h"
+#include "routes/app_routes.h"
+#include "routes/initial_bindings.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcApp, "qemi.app")
+
+namespace qemi {
+
+MyApp::MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObject* parent)
+    : QObject(parent), m_instance(instance), m_launchLink(std::move(launchLink)),
+      m_links(new LinkListener(this)) {}
+
+MyApp::~MyApp() = default;
+
+void MyApp::start() {
+    AppTheme::loadFonts();
+    InitialBindings::dependencies();
+    Navigator& nav = Navigator::instance();
+    nav.setRoutes(AppPages::routes());
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(m_engine.get(), &QQmlApplicationEngine::warnings, this,
+                     [](const QList<QQmlError>& warnings) {
+                         for (const QQmlError& w : warnings) {
+                             qCWarning(lcApp).noquote() << redactSecrets(w.toString());
+                         }
+                     });
+    QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit);
+    m_engine->load(QUrl(QString::fromLatin1(kRootPage)));
+    if (m_engine->rootObjects().isEmpty()) {
+        throw std::runtime_error("the window could not be created");
+    }
+    // The frame exists before its first page: what it looks up belongs to no route.
+    nav.offAllNamed(QString::fromLatin1(Routes::landingView));
+
+    // initState: links first, then the launch link; neither awaited.
+    _handleIncomingLinks();
+    _handleInitialUri();
+}
+
+void MyApp::_handleIncomingLinks() {
+    if (!m_instance) {
+        return;
+    }
+    connect(m_instance, &SingleInstance::linkReceived, this, &MyApp::handleLink);
+    connect(m_instance, &SingleInstance::activationRequested, this, [this]() {
+        const auto roots = m_engine->rootObjects();
+        if (auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first())) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
+}
+
+void MyApp::handleLink(const QString& link) {
+    try {
+        m_links->handleIncomingLink(link);
+    } catch (const std::exception& e) {
+        // A failing save ends here, like any error the frame does not handle: no LoginSuccess.
+        qCInfo(lcApp).noquote() << QStringLiteral("runZonedGuarded: ") +
+                                       redactSecrets(QString::fromUtf8(e.what()));
+    }
+}
+
+void MyApp::_handleInitialUri() {
+    m_links->handleInitialUri(m_launchLink);
+}
+
+} // namespace qemi

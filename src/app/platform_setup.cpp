@@ -1,0 +1,40 @@
+#include "platform_setup.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQuickWindow>
+#include <QWebEngineUrlScheme>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace qemi {
+
+void prepareGuiPlatform() {
+    QWebEngineUrlScheme scheme("qemi");
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+    QtWebEngineQuick::initialize();
+}
+
+void configureApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("qemi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QEMI_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("QEMI"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/qemi_icon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("qemi-url-handler"));
+}
+
+std::optional<QString> launchLinkFrom(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        if (a.startsWith(QLatin1String("qemi:"), Qt::CaseInsensitive)) {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace qemi

@@ -1,0 +1,36 @@
+#include "app/common/util/app_settings.h"
+#include "app/common/util/initializer.h"
+#include "app/common/util/single_instance.h"
+#include "app/my_app.h"
+#include "app/platform_setup.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QemiPlugin)
+
+int main(int argc, char* argv[]) {
+    qemi::Initializer::installErrorHooks();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    qemi::AppSettings::instance().load(arguments);
+    const std::optional<QString> launchLink =
+        qemi::launchLinkFrom(qemi::AppSettings::instance().remaining());
+
+    // A running client takes the link (or just comes to the front) and this process ends.
+    if (qemi::SingleInstance::handOff(launchLink.value_or(QString()))) {
+        return 0;
+    }
+
+    qemi::prepareGuiPlatform();
+    QGuiApplication app(argc, argv);
+    qemi::configureApplication();
+
+    qemi::SingleInstance instance;
+    instance.listen();
+    qemi::MyApp myApp(&instance, launchLink);
+    qemi::Initializer::init([&myApp]() { myApp.start(); });
+    return app.exec();
+}

@@ -1,0 +1,51 @@
+#include "test_environment.h"
+
+#include "app/common/storage/storage.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/core/timing.h"
+#include "app/modules/widgets/toast_model.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qemi::test {
+namespace {
+QTemporaryDir* g_home = nullptr;
+}
+
+void isolateUserFolders() {
+    g_home = new QTemporaryDir;
+    const QString home = g_home->path();
+    const auto set = [&](const char* name, const QString& sub) {
+        const QString path = home + sub;
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    };
+    set("HOME", QString());
+    set("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    set("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    set("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+    set("XDG_RUNTIME_DIR", QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString userFolder() {
+    return g_home ? g_home->path() : QString();
+}
+
+void resetAppState() {
+    Navigator::instance().reset();
+    Registry::instance().clear();
+    ToastModel::instance().clear();
+    Storage::init();
+    Storage::clearStorage();
+    Timing::install(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace qemi::test
