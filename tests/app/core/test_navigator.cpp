@@ -1,0 +1,111 @@
+#include "app/core/controller.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/app_routes.h"
+#include "test_environment.h"
+
+#include <QSignalSpy>
+
+using namespace qemi;
+
+namespace {
+class ScreenController : public Controller {
+    Q_OBJECT
+};
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        test::resetAppState();
+        Navigator::instance().setRoutes({
+            {"/a", QUrl("qrc:/a.qml"), nullptr, "default"},
+            {"/b", QUrl("qrc:/b.qml"),
+             [] {
+                 Registry::instance().lazyPut<ScreenController>(
+                     [] { return new ScreenController; });
+             },
+             "fade"},
+            {"/c", QUrl("qrc:/c.qml"), nullptr, "default"},
+        });
+    }
+
+    void stackOperations() {
+        Navigator& nav = Navigator::instance();
+        QSignalSpy ops(&nav, &Navigator::operation);
+        nav.toNamed("/a");
+        nav.toNamed("/b");
+        QCOMPARE(nav.stackNames(0), (QStringList{"/a", "/b"}));
+        nav.offNamed("/c");
+        QCOMPARE(nav.stackNames(0), (QStringList{"/a", "/c"}));
+        nav.offAllNamed("/b");
+        QCOMPARE(nav.stackNames(0), QStringList{"/b"});
+        QVERIFY(!nav.back(0)); // the only page stays
+        nav.toNamed("/a");
+        QVERIFY(nav.back(0));
+        QCOMPARE(nav.currentRoute(0), QString("/b"));
+        QStringList seen;
+        for (const auto& call : ops) {
+            seen << call.at(1).toString() + " " + call.at(2).toMap().value("name").toString();
+        }
+        QCOMPARE(seen, (QStringList{"push /a", "push /b", "replace /c", "resetTo /b", "push /a",
+                                    "pop /a"}));
+    }
+
+    void unknownRouteChangesNothing() {
+        Navigator& nav = Navigator::instance();
+        nav.toNamed("/a");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown route"));
+        nav.toNamed("/nowhere");
+        QCOMPARE(nav.stackNames(0), QStringList{"/a"});
+    }
+
+    void bindingRunsAndItsControllerGoesWithTheRoute() {
+        Navigator& nav = Navigator::instance();
+        Registry& r = Registry::instance();
+        nav.toNamed("/a");
+        nav.toNamed("/b");
+        QVERIFY(r.isRegistered<ScreenController>());
+        QPointer<ScreenController> c = r.find<ScreenController>();
+        nav.back(0);
+        QVERIFY(!r.isRegistered<ScreenController>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c.isNull());
+    }
+
+    void nestedNavigatorResolvesItsOwnNames() {
+        Navigator& nav = Navigator::instance();
+        nav.setGenerator(1, [](const QString& name) {
+            return RouteDef{name, QUrl("qrc:/sub" + name + ".qml"), nullptr, "fade"};
+        });
+        nav.toNamed("/x", 1);
+        nav.toNamed("/y", 1);
+        QCOMPARE(nav.stackNames(1), (QStringList{"/x", "/y"}));
+        QCOMPARE(nav.stackNames(0), QStringList{});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no navigator with id 2"));
+        nav.toNamed("/x", 2);
+    }
+
+    void appRouteTable() {
+        QStringList names;
+        for (const RouteDef& r : AppPages::routes()) {
+            names << r.name;
+        }
+        QCOMPARE(names,
+                 (QStringList{"/home", "/loginView", "/meetingView", "/landingView", "/loginInApp",
+                              "/loginWebView", "/viewPdf", "/loadCourseNotes"}));
+        QCOMPARE(AppPages::routes().first().transition, QString("slideLeftToRight"));
+        QStringList children;
+        for (const RouteDef& r : AppPages::homeChildRoutes()) {
+            children << r.name;
+        }
+        QCOMPARE(children.size(), 12);
+        QCOMPARE(children.first(), QString("/homeSubView"));
+        QCOMPARE(children.last(), QString("/mobileSearchView"));
+    }
+};
+
+QEMI_TEST_MAIN(TestNavigator)
+#include "test_navigator.moc"

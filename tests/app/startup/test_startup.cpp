@@ -1,0 +1,115 @@
+#include "app/common/util/initializer.h"
+#include "app/common/util/scheme_registrar.h"
+#include "app/common/util/updater.h"
+#include "test_environment.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace qemi;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void stepsRunInOrder() {
+        QStringList names;
+        for (const StartupStep& s : Initializer::startupSteps([] {})) {
+            names << s.name;
+        }
+        QCOMPARE(names, (QStringList{"scheme", "trust", "updater", "image cache", "video library",
+                                     "storage", "error hooks", "services", "window"}));
+    }
+
+    void failingStepStopsTheRest() {
+        QStringList ran;
+        const QList<StartupStep> steps{
+            {"a", [&] { ran << "a"; }},
+            {"b",
+             [&] {
+                 ran << "b";
+                 throw std::runtime_error("libmpv could not be initialised");
+             }},
+            {"window", [&] { ran << "window"; }},
+        };
+        QTest::ignoreMessage(QtInfoMsg, "runZonedGuarded: libmpv could not be initialised");
+        QVERIFY(!Initializer::runGuarded(steps));
+        QCOMPARE(ran, (QStringList{"a", "b"}));
+    }
+
+    void errorTextsAreRedacted() {
+        QTest::ignoreMessage(QtInfoMsg, "runZonedGuarded: bad link qemi://token/***/");
+        Initializer::runGuarded(
+            {{"x", [] { throw std::runtime_error("bad link qemi://token/abc/"); }}});
+    }
+
+    void realStepsUpToTheWindowSucceed() {
+        // Everything but the window: the updater's check fails quietly (nothing listens),
+        // libmpv loads, the token store opens.
+        QList<StartupStep> steps = Initializer::startupSteps([] {});
+        QVERIFY(Initializer::runGuarded(steps));
+        QCOMPARE(Updater::instance().scheduledCheckInterval(), 0);
+        QVERIFY(
+            Updater::instance().feedUrl().toString().endsWith("/appUpdateFile/window/appcast.xml"));
+    }
+
+    void windowsRegistryLayout() {
+        QTemporaryDir dir;
+        QSettings classes(dir.path() + "/classes.ini", QSettings::IniFormat);
+        const QString exe = "C:/Program Files/QEMI/qemi.exe";
+        SchemeRegistrar::writeClassesEntries(classes, exe);
+        SchemeRegistrar::writeClassesEntries(classes, exe); // a second start rewrites the same
+        QCOMPARE(classes.value("qemi/URL Protocol").toString(), QString(""));
+        QVERIFY(classes.contains("qemi/URL Protocol"));
+        QCOMPARE(classes.value("qemi/shell/open/command/Default").toString(),
+                 QDir::toNativeSeparators(exe).prepend('"') + "\" \"%1\"");
+        QCOMPARE(classes.allKeys().size(), 2);
+    }
+
+    void desktopEntryRegistersTheScheme() {
+        QTemporaryDir dir;
+        const QString apps = dir.path() + "/applications";
+        const QString list = dir.path() + "/mimeapps.list";
+        QFile existing(list);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("[Default Applications]\ntext/html=browser.desktop\n"
+                       "x-scheme-handler/qemi=old.desktop\n[Added Associations]\nx=y.desktop\n");
+        existing.close();
+        QVERIFY(SchemeRegistrar::writeDesktopEntry(apps, list, "/opt/my apps/qemi"));
+        QVERIFY(SchemeRegistrar::writeDesktopEntry(apps, list, "/opt/my apps/qemi"));
+        QFile entry(apps + "/qemi-url-handler.desktop");
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QVERIFY(text.contains("Exec=\"/opt/my apps/qemi\" %u\n"));
+        QVERIFY(text.contains("MimeType=x-scheme-handler/qemi;\n"));
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        const QString mime = QString::fromUtf8(existing.readAll());
+        QCOMPARE(mime.count("x-scheme-handler/qemi="), 1);
+        QVERIFY(mime.contains("x-scheme-handler/qemi=qemi-url-handler.desktop"));
+        QVERIFY(mime.contains("text/html=browser.desktop"));
+        QVERIFY(mime.contains("[Added Associations]\nx=y.desktop"));
+    }
+
+    void desktopExecQuoting() {
+        QCOMPARE(SchemeRegistrar::desktopExecQuote("/a/b"), QString("\"/a/b\""));
+        QCOMPARE(SchemeRegistrar::desktopExecQuote("/a/$x`\"\\"),
+                 QString("\"/a/\\$x\\`\\\"\\\\\""));
+    }
+
+    void appcastNewestItem() {
+        const QByteArray feed = R"(<?xml version="1.0"?>
+<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle" version="2.0"><channel>
+<item><title>1.0.0</title><enclosure url="https://p/a-1.0.0.exe" sparkle:version="1.0.0"/></item>
+<item><title>1.2.0</title><enclosure url="https://p/a-1.2.0.exe" sparkle:version="1.2.0"/></item>
+<item><title>1.10.0</title><enclosure url="https://p/a-1.10.0.exe" sparkle:version="1.10.0"/></item>
+</channel></rss>)";
+        const Updater::FeedItem item = Updater::newestItem(feed);
+        QCOMPARE(item.version, QString("1.10.0"));
+        QCOMPARE(item.url, QUrl("https://p/a-1.10.0.exe"));
+        QVERIFY(Updater::compareVersions("1.10.0", "1.9.9") > 0);
+        QCOMPARE(Updater::compareVersions("1.0", "1.0.0"), 0);
+        QCOMPARE(Updater::newestItem("<rss><channel><item>").version, QString());
+    }
+};
+
+QEMI_TEST_MAIN(TestStartup)
+#include "test_startup.moc"
