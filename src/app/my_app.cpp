@@ -4,7 +4,9 @@
 #include "common/util/redact.h"
 #include "common/util/single_instance.h"
 #include "common/values/app_theme.h"
+#include "common/web/qemi_scheme_handler.h"
 #include "core/navigator.h"
+#include "modules/auth/controllers/auth_controller.h"
 #include "routes/app_pages.h"
 #include "routes/app_routes.h"
 #include "routes/initial_bindings.h"
@@ -13,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcApp, "qemi.app")
 
@@ -43,6 +46,16 @@ void MyApp::start() {
     if (m_engine->rootObjects().isEmpty()) {
         throw std::runtime_error("the window could not be created");
     }
+    if (qEnvironmentVariableIsSet("QEMI_EXIT_AFTER_FIRST_FRAME")) {
+        // For the start-up benchmark: report the first frame on screen and end.
+        if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first())) {
+            connect(window, &QQuickWindow::frameSwapped, qApp, [] {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            }, Qt::QueuedConnection);
+        }
+    }
     // The frame exists before its first page: what it looks up belongs to no route.
     nav.offAllNamed(QString::fromLatin1(Routes::landingView));
 
@@ -52,6 +65,11 @@ void MyApp::start() {
 }
 
 void MyApp::_handleIncomingLinks() {
+    // A sign-in link is a credential from outside: it is taken only while a sign-in is under way.
+    m_links->setGate(&AuthController::isSignInUnderWay);
+    // Links that a page inside a web view opens arrive in process.
+    connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, this,
+            &MyApp::handleLink);
     if (!m_instance) {
         return;
     }

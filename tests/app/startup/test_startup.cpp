@@ -96,12 +96,18 @@ private slots:
     }
 
     void appcastNewestItem() {
-        const QByteArray feed = R"(<?xml version="1.0"?>
-<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle" version="2.0"><channel>
-<item><title>1.0.0</title><enclosure url="https://p/a-1.0.0.exe" sparkle:version="1.0.0"/></item>
-<item><title>1.2.0</title><enclosure url="https://p/a-1.2.0.exe" sparkle:version="1.2.0"/></item>
-<item><title>1.10.0</title><enclosure url="https://p/a-1.10.0.exe" sparkle:version="1.10.0"/></item>
-</channel></rss>)";
+        // (moc cannot read raw string literals: plain ones here)
+        const QByteArray feed =
+            "<?xml version=\"1.0\"?>\n"
+            "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\" "
+            "version=\"2.0\"><channel>\n"
+            "<item><title>1.0.0</title><enclosure url=\"https://p/a-1.0.0.exe\" "
+            "sparkle:version=\"1.0.0\"/></item>\n"
+            "<item><title>1.2.0</title><enclosure url=\"https://p/a-1.2.0.exe\" "
+            "sparkle:version=\"1.2.0\"/></item>\n"
+            "<item><title>1.10.0</title><enclosure url=\"https://p/a-1.10.0.exe\" "
+            "sparkle:version=\"1.10.0\"/></item>\n"
+            "</channel></rss>\n";
         const Updater::FeedItem item = Updater::newestItem(feed);
         QCOMPARE(item.version, QString("1.10.0"));
         QCOMPARE(item.url, QUrl("https://p/a-1.10.0.exe"));

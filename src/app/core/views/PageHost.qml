@@ -30,6 +30,7 @@ Item {
     }
 
     CustomErrorWidget {
+        objectName: "pageError"
         anchors.fill: parent
         visible: host.errorText !== ""
         errorText: host.errorText

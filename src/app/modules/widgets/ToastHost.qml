@@ -18,6 +18,7 @@ Item {
         Repeater {
             model: Toasts
             delegate: ToastCard {
+                objectName: "toastCard"
                 required property int kind
                 required property string title
                 required property int toastId

@@ -1,0 +1,142 @@
+#include "app/common/storage/storage.h"
+#include "app/core/manual_timing.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/data/interface_controller/api_interface_controller.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/common/util/utils.h"
+#include "app/my_app.h"
+#include "app/platform_setup.h"
+#include "app/routes/app_pages.h"
+#include "test_environment.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+using namespace qemi;
+
+// The whole window, as the program builds it.
+class TestFrame : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MyApp> m_app;
+    QQuickWindow* m_window = nullptr;
+    QTemporaryDir m_dir;
+
+    QList<QQuickItem*> visibleItems(const QString& name) const {
+        QList<QQuickItem*> found;
+        for (QQuickItem* item : m_window->contentItem()->findChildren<QQuickItem*>(name)) {
+            if (item->isVisible()) {
+                found << item;
+            }
+        }
+        return found;
+    }
+    void saveShot(const QString& name) {
+        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        configureApplication();
+        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
+        m_app->start();
+        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void cleanupTestCase() {
+        m_app.reset();
+        Timing::install(nullptr);
+    }
+
+    void firstScreenWithoutATokenIsSignIn() {
+        QCOMPARE(m_window->title(), QString("QEMI"));
+        QTRY_COMPARE(Navigator::instance().stackNames(0), QStringList{"/loginView"});
+        // The landing screen went with its route, and so did its controller.
+        QVERIFY(!Registry::instance().has("LandingController"));
+        QVERIFY(Registry::instance().has("HomeController"));
+        saveShot("first-screen");
+    }
+
+    void toastsStackAtTheTopRightAndCloseAfterEightSeconds() {
+        ManualTiming timing;
+        Timing::install(&timing);
+        showNotification(ToastModel::Error, "Unauthenticated.");
+        showNotification(ToastModel::Success, "Quiz submitted successfully");
+        showNotification(ToastModel::Info, "No meeting link is available yet");
+        QTRY_COMPARE(visibleItems("toastCard").size(), 3);
+        QList<QQuickItem*> cards = visibleItems("toastCard");
+        std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        for (QQuickItem* card : cards) {
+            const QPointF topLeft = card->mapToScene({});
+            QVERIFY(topLeft.x() + card->width() >= m_window->width() - 20); // at the right
+            QVERIFY(topLeft.y() < m_window->height() / 2);                   // at the top
+        }
+        QCOMPARE(cards[0]->property("title").toString(), QString("Unauthenticated."));
+        QVERIFY(cards[1]->mapToScene({}).y() >= cards[0]->mapToScene({}).y() + cards[0]->height());
+        QTest::qWait(300);
+        saveShot("toasts");
+        timing.advance(ToastModel::kLifetimeMs - 1);
+        QCOMPARE(ToastModel::instance().rowCount(), 3);
+        timing.advance(1);
+        QCOMPARE(ToastModel::instance().rowCount(), 0);
+        QTRY_COMPARE(visibleItems("toastCard").size(), 0);
+        Timing::install(nullptr);
+    }
+
+    void pageThatFailsToBuildShowsItsErrorAndTheWindowStaysUsable() {
+        const QString broken = m_dir.path() + "/BrokenPage.qml";
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { this is not qml }\n");
+        file.close();
+        QList<RouteDef> routes = AppPages::routes();
+        routes.append({"/broken", QUrl::fromLocalFile(broken), nullptr, "default"});
+        Navigator::instance().setRoutes(routes);
+
+        Navigator::instance().toNamed("/broken");
+        QTRY_COMPARE(visibleItems("pageError").size(), 1);
+        const QString text = visibleItems("pageError").first()->property("errorText").toString();
+        QVERIFY2(text.contains("BrokenPage.qml"), qPrintable(text));
+        saveShot("page-error");
+        // The window still works: going back shows the sign-in screen again.
+        QVERIFY(Navigator::instance().back(0));
+        QTRY_COMPARE(visibleItems("pageError").size(), 0);
+        QTRY_VERIFY(!visibleItems("continueToGoogle").isEmpty());
+    }
+
+    void retryPanelNeverShows() {
+        QQuickItem* panel = m_window->contentItem()->findChild<QQuickItem*>("retryPanel");
+        QVERIFY(panel);
+        QObject* base = panel->parentItem();
+        const int before = base->property("revision").toInt();
+        Registry::instance().find<ApiInterfaceController>()->onRetryTap();
+        QCOMPARE(base->property("revision").toInt(), before + 1);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(Navigator::instance().currentRoute(0), QString("/loginView"));
+    }
+
+    void exitDialogOnRequest() {
+        QObject* dialog = m_window->findChild<QObject*>("exitAppDialog");
+        QVERIFY(dialog);
+        QVERIFY(!dialog->property("visible").toBool());
+        Utils::showExitAppDialog();
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Exit App?"));
+        QTest::qWait(300);
+        saveShot("exit-dialog");
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+};
+
+QEMI_TEST_MAIN(TestFrame)
+#include "test_frame.moc"
