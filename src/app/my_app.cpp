@@ -4,9 +4,7 @@
 #include "common/util/redact.h"
 #include "common/util/single_instance.h"
 #include "common/values/app_theme.h"
-#include "common/web/qemi_scheme_handler.h"
 #include "core/navigator.h"
-#include "modules/auth/controllers/auth_controller.h"
 #include "routes/app_pages.h"
 #include "routes/app_routes.h"
 #include "routes/initial_bindings.h"
@@ -49,11 +47,14 @@ void MyApp::start() {
     if (qEnvironmentVariableIsSet("QEMI_EXIT_AFTER_FIRST_FRAME")) {
         // For the start-up benchmark: report the first frame on screen and end.
         if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first())) {
-            connect(window, &QQuickWindow::frameSwapped, qApp, [] {
-                std::fputs("first-frame\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            }, Qt::QueuedConnection);
+            connect(
+                window, &QQuickWindow::frameSwapped, qApp,
+                [] {
+                    std::fputs("first-frame\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
         }
     }
     // The frame exists before its first page: what it looks up belongs to no route.
@@ -65,11 +66,6 @@ void MyApp::start() {
 }
 
 void MyApp::_handleIncomingLinks() {
-    // A sign-in link is a credential from outside: it is taken only while a sign-in is under way.
-    m_links->setGate(&AuthController::isSignInUnderWay);
-    // Links that a page inside a web view opens arrive in process.
-    connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, this,
-            &MyApp::handleLink);
     if (!m_instance) {
         return;
     }
