@@ -25,9 +25,23 @@ class TestFrame : public QObject {
     QQuickWindow* m_window = nullptr;
     QTemporaryDir m_dir;
 
+    // Items by object name, walking the visual tree (delegates have no QObject parent).
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+        if (item->objectName() == name) {
+            found << item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collect(child, name, found);
+        }
+    }
+    QList<QQuickItem*> items(const QString& name) const {
+        QList<QQuickItem*> found;
+        collect(m_window->contentItem(), name, found);
+        return found;
+    }
     QList<QQuickItem*> visibleItems(const QString& name) const {
         QList<QQuickItem*> found;
-        for (QQuickItem* item : m_window->contentItem()->findChildren<QQuickItem*>(name)) {
+        for (QQuickItem* item : items(name)) {
             if (item->isVisible()) {
                 found << item;
             }
@@ -114,7 +128,7 @@ private slots:
     }
 
     void retryPanelNeverShows() {
-        QQuickItem* panel = m_window->contentItem()->findChild<QQuickItem*>("retryPanel");
+        QQuickItem* panel = items("retryPanel").value(0);
         QVERIFY(panel);
         QObject* base = panel->parentItem();
         const int before = base->property("revision").toInt();

@@ -26,7 +26,8 @@ Updater* Updater::create(QQmlEngine*, QJSEngine*) {
 }
 
 int Updater::compareVersions(const QString& a, const QString& b) {
-    return QVersionNumber::compare(QVersionNumber::fromString(a), QVersionNumber::fromString(b));
+    return QVersionNumber::compare(QVersionNumber::fromString(a).normalized(),
+                                   QVersionNumber::fromString(b).normalized());
 }
 
 Updater::FeedItem Updater::newestItem(const QByteArray& xml) {
