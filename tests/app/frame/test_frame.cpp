@@ -85,6 +85,7 @@ private slots:
         showNotification(ToastModel::Success, "Quiz submitted successfully");
         showNotification(ToastModel::Info, "No meeting link is available yet");
         QTRY_COMPARE(visibleItems("toastCard").size(), 3);
+        QTest::qWait(300); // the column lays its cards out on the next polish
         QList<QQuickItem*> cards = visibleItems("toastCard");
         std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
             return a->mapToScene({}).y() < b->mapToScene({}).y();
@@ -96,7 +97,6 @@ private slots:
         }
         QCOMPARE(cards[0]->property("title").toString(), QString("Unauthenticated."));
         QVERIFY(cards[1]->mapToScene({}).y() >= cards[0]->mapToScene({}).y() + cards[0]->height());
-        QTest::qWait(300);
         saveShot("toasts");
         timing.advance(ToastModel::kLifetimeMs - 1);
         QCOMPARE(ToastModel::instance().rowCount(), 3);
