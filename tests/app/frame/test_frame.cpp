@@ -72,6 +72,7 @@ private slots:
     void firstScreenWithoutATokenIsSignIn() {
         QCOMPARE(m_window->title(), QString("QEMI"));
         QTRY_COMPARE(Navigator::instance().stackNames(0), QStringList{"/loginView"});
+        QTest::qWait(400); // the page's transition
         // The landing screen went with its route, and so did its controller.
         QVERIFY(!Registry::instance().has("LandingController"));
         QVERIFY(Registry::instance().has("HomeController"));
@@ -120,6 +121,7 @@ private slots:
         QTRY_COMPARE(visibleItems("pageError").size(), 1);
         const QString text = visibleItems("pageError").first()->property("errorText").toString();
         QVERIFY2(text.contains("BrokenPage.qml"), qPrintable(text));
+        QTest::qWait(400); // the page's transition
         saveShot("page-error");
         // The window still works: going back shows the sign-in screen again.
         QVERIFY(Navigator::instance().back(0));

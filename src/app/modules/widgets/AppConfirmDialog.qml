@@ -53,24 +53,32 @@ Dialog {
         }
     }
 
-    footer: RowLayout {
-        spacing: 8
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "cancelButton"
-            text: "Cancel"
-            flat: true
-            font.family: AppTheme.fontFamily
-            onClicked: dialog.close()
-        }
-        AppCustomButton {
-            objectName: "confirmButton"
-            text: dialog.confirmText
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 20
-            onClicked: {
-                dialog.close()
-                dialog.confirmed()
+    footer: Item {
+        implicitHeight: 76
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            anchors.bottomMargin: 20
+            anchors.topMargin: 8
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "cancelButton"
+                text: "Cancel"
+                flat: true
+                font.family: AppTheme.fontFamily
+                Layout.alignment: Qt.AlignVCenter
+                onClicked: dialog.close()
+            }
+            AppCustomButton {
+                objectName: "confirmButton"
+                text: dialog.confirmText
+                Layout.alignment: Qt.AlignVCenter
+                onClicked: {
+                    dialog.close()
+                    dialog.confirmed()
+                }
             }
         }
     }

@@ -6,9 +6,9 @@ import Qemi
 Rectangle {
     id: card
 
-    property int kind: Toasts.Info
-    property string title: ""
-    property int toastId: 0
+    required property int kind
+    required property string title
+    required property int toastId
 
     readonly property color accent: kind === Toasts.Error ? "#d32f2f"
                                   : kind === Toasts.Success ? AppColors.assignmentGreenColor

@@ -19,9 +19,6 @@ Item {
             model: Toasts
             delegate: ToastCard {
                 objectName: "toastCard"
-                required property int kind
-                required property string title
-                required property int toastId
                 width: parent ? parent.width : 0
             }
         }
