@@ -8,6 +8,7 @@
 #include "scheme_registrar.h"
 #include "updater.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
@@ -65,7 +66,11 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
 bool Initializer::runGuarded(const QList<StartupStep>& steps) {
     for (const StartupStep& step : steps) {
         try {
+            QElapsedTimer took;
+            took.start();
             step.run();
+            qCDebug(lcStartup).noquote()
+                << QStringLiteral("step \"%1\" took %2 ms").arg(step.name).arg(took.elapsed());
         } catch (const std::exception& e) {
             qCInfo(lcStartup).noquote()
                 << QStringLiteral("runZonedGuarded: ") + redactSecrets(QString::fromUtf8(e.what()));
