@@ -1,0 +1,12 @@
+#pragma once
+
+#include "../../util/app_settings.h"
+
+namespace qemi::api {
+
+// The portal's base address followed by an endpoint path.
+inline QString address(const char* path) {
+    return AppSettings::instance().portalAddress(QString::fromLatin1(path));
+}
+
+} // namespace qemi::api

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "../dio_reply.h"
+#include "../request_body.h"
+
+#include <optional>
+
+namespace qemi::api {
+
+// GET /api/assignment: the assignment list.
+DioReply* getAssignments();
+// POST /api/assignment/submit (multipart: the fields in order, then "submissions_file" when a
+// file is given). See DioClient::uploadAssignment for the result.
+DioReply* submitAssignment(const std::optional<QString>& filePath, const FormFields& fields);
+
+} // namespace qemi::api

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "../dio_reply.h"
+#include "../request_body.h"
+
+#include <optional>
+
+namespace qemi::api {
+
+// GET /api/contact/showMessage: the message thread.
+DioReply* getMessages();
+// POST /api/contact/submit (multipart: "attachment_file" first when a file is given, then the
+// fields in order, "message" and "type"). Yields result().uploadStatus().
+DioReply* sendMessage(const std::optional<QString>& filePath, const FormFields& fields);
+
+} // namespace qemi::api

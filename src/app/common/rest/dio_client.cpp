@@ -1,0 +1,88 @@
+#include "dio_client.h"
+
+#include "../util/app_settings.h"
+#include "dio_request.h"
+#include "endpoints.h"
+
+namespace qemi {
+namespace {
+
+QList<FormPart> textParts(const FormFields& fields) {
+    QList<FormPart> parts;
+    for (const auto& [name, value] : fields) {
+        parts.append(FormPart::field(name, value.toString()));
+    }
+    return parts;
+}
+
+} // namespace
+
+DioReply* DioClient::get(const QString& address) const {
+    RequestSpec spec;
+    spec.verb = "GET";
+    spec.url = QUrl(address);
+    spec.timeout = m_options.timeout;
+    spec.manager = m_options.manager;
+    return DioRequest::start(std::move(spec));
+}
+
+DioReply* DioClient::post(const QString& address, const JsonFields& data) const {
+    RequestSpec spec;
+    spec.verb = "POST";
+    spec.url = QUrl(address);
+    spec.jsonBody = encodeJsonFields(data);
+    spec.timeout = m_options.timeout;
+    spec.manager = m_options.manager;
+    return DioRequest::start(std::move(spec));
+}
+
+DioReply* DioClient::getBlob(const QString& address) const {
+    RequestSpec spec;
+    spec.verb = "GET";
+    spec.url = QUrl(address);
+    spec.rawBytes = true;
+    spec.timeout = m_options.timeout;
+    spec.manager = m_options.manager;
+    return DioRequest::start(std::move(spec));
+}
+
+DioReply* DioClient::upload(const QString& address, const QList<FormPart>& parts) const {
+    RequestSpec spec;
+    spec.verb = "POST";
+    spec.url = QUrl(address);
+    spec.multipart = true;
+    spec.form = parts;
+    spec.timeout = m_options.timeout;
+    spec.manager = m_options.manager;
+    return DioRequest::start(std::move(spec));
+}
+
+DioReply* DioClient::uploadFile(const QString& address, const QString& fileField,
+                                const QString& filePath, const FormFields& fields) const {
+    QList<FormPart> parts = textParts(fields);
+    parts.append(FormPart::file(fileField, filePath));
+    return upload(address, parts);
+}
+
+DioReply* DioClient::uploadAssignment(const std::optional<QString>& filePath,
+                                      const FormFields& fields) const {
+    QList<FormPart> parts = textParts(fields);
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("submissions_file"), *filePath));
+    }
+    return upload(AppSettings::instance().portalAddress(QLatin1String(Endpoints::assignmentSubmit)),
+                  parts);
+}
+
+DioReply* DioClient::sendMessageWithOptionalFile(const std::optional<QString>& filePath,
+                                                 const FormFields& fields) const {
+    QList<FormPart> parts;
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("attachment_file"), *filePath));
+    }
+    parts.append(textParts(fields));
+    return upload(AppSettings::instance().portalAddress(QLatin1String(Endpoints::contactSubmit)),
+                  parts);
+}
+
+} // namespace qemi

@@ -1,0 +1,226 @@
+#include "dio_request.h"
+
+#include "../util/redact.h"
+#include "dio_interceptor.h"
+#include "header.h"
+#include "network_access.h"
+#include "request_policy.h"
+#include "rest_logging.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <exception>
+
+namespace qemi {
+namespace {
+
+QString shown(const QUrl& url) {
+    return redactSecrets(url.toString());
+}
+
+// Whether the reply's error only reflects the status of a complete answer.
+bool isAnsweredError(QNetworkReply::NetworkError error) {
+    const int code = error;
+    return code == QNetworkReply::NoError || (code >= 201 && code <= 299) ||
+           code == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+}
+
+ApiResult::Error transportError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // what the transfer time-out reports
+        return ApiResult::Error::Timeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiResult::Error::Tls;
+    default:
+        return ApiResult::Error::Connection;
+    }
+}
+
+bool isJsonType(const QByteArray& contentType) {
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return type == "application/json" ||
+           (type.startsWith("application/") && type.endsWith("+json"));
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isCredential(const QByteArray& name) {
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+           name.compare("Hardware-Id", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+DioRequest* DioRequest::start(RequestSpec spec) {
+    auto* request = new DioRequest(std::move(spec));
+    request->m_elapsed.start();
+    request->send(request->m_spec.url);
+    return request;
+}
+
+DioRequest::DioRequest(RequestSpec spec) : m_spec(std::move(spec)) {}
+
+void DioRequest::send(const QUrl& url) {
+    m_currentUrl = url;
+    QString why;
+    const RequestPolicy::Verdict verdict = RequestPolicy::check(url, &why);
+    if (verdict == RequestPolicy::Verdict::Refused) {
+        qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << why;
+        failLater(ApiResult::Error::NotSent, why);
+        return;
+    }
+    HeaderList headers;
+    try {
+        headers = Header::getSecureHeader();
+    } catch (const std::exception& e) {
+        qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << e.what();
+        failLater(ApiResult::Error::NotSent, QString::fromUtf8(e.what()));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers) {
+        if (verdict == RequestPolicy::Verdict::WithoutCredentials && isCredential(name)) {
+            continue;
+        }
+        if (m_spec.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+            continue; // the multipart body brings its own type with its boundary
+        }
+        request.setRawHeader(name, value);
+    }
+    // One inactivity time-out covers connecting, sending and receiving: the transfer is
+    // abandoned when no byte moves for that long.
+    request.setTransferTimeout(static_cast<int>(m_spec.timeout.count()));
+    // API answers carry personal data: never from or into the image cache.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Redirects are followed here, so that credentials are chosen for each address.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    DioInterceptor().onRequest(request);
+
+    QNetworkAccessManager& manager = m_spec.manager ? *m_spec.manager : NetworkAccess::manager();
+    QNetworkReply* reply = nullptr;
+    if (m_spec.verb == "GET") {
+        reply = manager.get(request);
+    } else if (m_spec.multipart) {
+        QString error;
+        QHttpMultiPart* body = buildMultipart(m_spec.form, &error);
+        if (!body) {
+            qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << error;
+            failLater(ApiResult::Error::NotSent, error);
+            return;
+        }
+        reply = manager.post(request, body);
+        body->setParent(reply);
+    } else {
+        reply = manager.post(request, m_spec.jsonBody);
+    }
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
+}
+
+void DioRequest::onFinished(QNetworkReply* reply) {
+    reply->deleteLater();
+    m_reply = nullptr;
+    ApiResult result;
+    if (m_cancelled) {
+        result.error = ApiResult::Error::Cancelled;
+        result.errorText = QStringLiteral("cancelled");
+        complete(std::move(result));
+        return;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || !isAnsweredError(reply->error())) {
+        result.error = transportError(reply->error());
+        result.errorText = redactSecrets(reply->errorString());
+        complete(std::move(result));
+        return;
+    }
+    result.statusCode = status.toInt();
+    result.body = reply->readAll();
+
+    if (m_spec.verb == "GET" && isRedirect(result.statusCode)) {
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        const QUrl target = m_currentUrl.resolved(location);
+        if (location.isValid() && m_redirects < kMaxRedirects &&
+            RequestPolicy::allowsRedirect(m_currentUrl, target)) {
+            ++m_redirects;
+            send(target);
+            return;
+        }
+        qCWarning(lcNet).noquote()
+            << "redirect not followed:" << shown(m_currentUrl) << "->" << shown(target);
+    }
+
+    const bool success = result.statusCode >= 200 && result.statusCode <= 299;
+    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    if (isJsonType(type) && !(success && m_spec.rawBytes)) {
+        if (result.body.trimmed().isEmpty()) {
+            result.isJson = true;
+            result.data = QJsonValue(QJsonValue::Null);
+        } else {
+            QJsonParseError parseError{};
+            const QJsonDocument doc = QJsonDocument::fromJson(result.body, &parseError);
+            if (parseError.error == QJsonParseError::NoError) {
+                result.isJson = true;
+                result.data = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+            } else if (success) {
+                result.error = ApiResult::Error::Decode;
+                result.errorText = parseError.errorString();
+            }
+        }
+    }
+    if (!success) {
+        result.error = ApiResult::Error::BadResponse;
+        result.errorText =
+            QStringLiteral("the portal answered with status %1").arg(result.statusCode);
+    }
+    complete(std::move(result));
+}
+
+void DioRequest::failLater(ApiResult::Error error, const QString& text) {
+    ApiResult result;
+    result.error = error;
+    result.errorText = text;
+    QMetaObject::invokeMethod(
+        this, [this, result]() { complete(result); }, Qt::QueuedConnection);
+}
+
+void DioRequest::complete(ApiResult result) {
+    if (isFinished()) {
+        return;
+    }
+    qCDebug(lcNet).noquote() << m_spec.verb << shown(m_currentUrl) << "->"
+                             << (result.hasResponse() ? QString::number(result.statusCode)
+                                                      : result.errorText)
+                             << "in" << m_elapsed.elapsed() << "ms";
+    if (result.ok()) {
+        DioInterceptor().onResponse(result);
+    } else {
+        DioInterceptor().onError(result);
+    }
+    finish(std::move(result));
+}
+
+void DioRequest::doAbort() {
+    m_cancelled = true;
+    if (m_reply) {
+        m_reply->abort(); // finishes at once, through onFinished
+    } else {
+        ApiResult result;
+        result.error = ApiResult::Error::Cancelled;
+        result.errorText = QStringLiteral("cancelled");
+        complete(std::move(result));
+    }
+}
+
+} // namespace qemi

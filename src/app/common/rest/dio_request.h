@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dio_reply.h"
+#include "multipart_form.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QUrl>
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace qemi {
+
+// What DioClient asks for: the verb, the address and the body.
+struct RequestSpec {
+    QByteArray verb; // "GET" or "POST"
+    QUrl url;
+    QByteArray jsonBody;  // POST with a JSON body
+    QList<FormPart> form; // POST with a multipart/form-data body
+    bool multipart = false;
+    bool rawBytes = false; // a successful answer stays raw bytes (getBlob)
+    std::chrono::milliseconds timeout{0};
+    QNetworkAccessManager* manager = nullptr;
+};
+
+// The request behind a DioReply: checks the address, builds the secure header set, sends on the
+// manager, follows same-or-safer redirects of GET requests (credentials chosen anew for each
+// address), decodes JSON answers and runs the interceptor before finishing.
+class DioRequest final : public DioReply {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRedirects = 5;
+    static DioRequest* start(RequestSpec spec);
+
+private:
+    explicit DioRequest(RequestSpec spec);
+    void send(const QUrl& url);
+    void onFinished(QNetworkReply* reply);
+    void failLater(ApiResult::Error error, const QString& text);
+    void complete(ApiResult result);
+    void doAbort() override;
+
+    RequestSpec m_spec;
+    QPointer<QNetworkReply> m_reply;
+    QUrl m_currentUrl;
+    int m_redirects = 0;
+    bool m_cancelled = false;
+    QElapsedTimer m_elapsed;
+};
+
+} // namespace qemi

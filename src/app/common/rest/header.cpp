@@ -1,0 +1,20 @@
+#include "header.h"
+
+#include "../util/device_info.h"
+#include "../util/utils.h"
+
+namespace qemi {
+
+HeaderList Header::getSecureHeader() {
+    const std::optional<QString> token = Utils::getUserToken();
+    const QString hardwareId = DeviceInfo::getHardwareId();
+    HeaderList headers{{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
+                       {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    if (token && !token->isEmpty()) {
+        headers.append({QByteArrayLiteral("Authorization"), "Bearer " + token->toUtf8()});
+        headers.append({QByteArrayLiteral("Hardware-Id"), hardwareId.toUtf8()});
+    }
+    return headers;
+}
+
+} // namespace qemi
