@@ -5,12 +5,17 @@
 #include "app/platform_setup.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QemiPlugin)
 
 int main(int argc, char* argv[]) {
     qemi::Initializer::installErrorHooks();
+    // Diagnostics of our own modules stay quiet unless asked for (QT_LOGGING_RULES).
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) {
+        QLoggingCategory::setFilterRules(QStringLiteral("qemi.*.debug=false"));
+    }
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -51,15 +51,35 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    ExitAppDialog {
+    // Dialogs are built when first needed, so they cost nothing at start.
+    Loader {
         id: exitDialog
-        objectName: "exitAppDialog"
+        active: false
+        sourceComponent: ExitAppDialog {
+            objectName: "exitAppDialog"
+        }
+        onLoaded: item.open()
     }
 
-    UpdateDialog {}
+    Loader {
+        id: updateDialog
+        active: false
+        sourceComponent: UpdateDialog {}
+        onLoaded: item.open()
+    }
 
     Connections {
         target: Utils
-        function onExitAppDialogRequested() { exitDialog.open() }
+        function onExitAppDialogRequested() {
+            if (exitDialog.item)
+                exitDialog.item.open()
+            else
+                exitDialog.active = true
+        }
+    }
+
+    Connections {
+        target: Updater
+        function onUpdateAvailable() { updateDialog.active = true }
     }
 }

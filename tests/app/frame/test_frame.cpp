@@ -141,16 +141,21 @@ private slots:
     }
 
     void exitDialogOnRequest() {
-        QObject* dialog = m_window->findChild<QObject*>("exitAppDialog");
-        QVERIFY(dialog);
-        QVERIFY(!dialog->property("visible").toBool());
+        // The dialog is built when first asked for.
+        QVERIFY(!m_window->findChild<QObject*>("exitAppDialog"));
         Utils::showExitAppDialog();
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window->findChild<QObject*>("exitAppDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("Exit App?"));
         QTest::qWait(300);
         saveShot("exit-dialog");
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
+        // Asked again, the same dialog opens again.
+        Utils::showExitAppDialog();
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
     }
 };
 

@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Shapes
 import Qemi
 
-// The activity indicator: five spinning lines, size 28, line width 2, one cycle every 3 s.
+// The activity indicator: five spinning lines (concentric arcs), size 28, line width 2, in the
+// red of the program, one cycle every 3 seconds. The arcs turn on the render thread.
 Item {
     id: root
 
@@ -9,38 +11,53 @@ Item {
     property real lineWidth: 2
     property color color: AppColors.appRedColor
     property int lineCount: 5
-    property real phase: 0
+    property int cycleMs: 3000
 
     implicitWidth: size
     implicitHeight: size
 
-    NumberAnimation on phase {
-        from: 0
-        to: 1
-        duration: 3000
-        loops: Animation.Infinite
-        running: root.visible
-    }
+    Repeater {
+        model: root.lineCount
 
-    onPhaseChanged: canvas.requestPaint()
+        Item {
+            id: line
 
-    Canvas {
-        id: canvas
-        anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.strokeStyle = root.color
-            ctx.lineWidth = root.lineWidth
-            ctx.lineCap = "round"
-            const c = width / 2
-            for (let i = 0; i < root.lineCount; ++i) {
-                const radius = (c - root.lineWidth) * (1 - i / (root.lineCount + 1))
-                const speed = 1 + i * 0.35
-                const start = root.phase * 2 * Math.PI * speed + i * 0.9
-                ctx.beginPath()
-                ctx.arc(c, c, radius, start, start + Math.PI * 0.9, false)
-                ctx.stroke()
+            required property int index
+            readonly property real radius: (root.size - root.lineWidth) / 2
+                                           - index * (root.size / 2 - root.lineWidth) / root.lineCount
+            readonly property real startAngle: index * 52
+
+            anchors.fill: parent
+            rotation: startAngle
+
+            // Drawn once into a multisampled layer; only the layer turns.
+            Shape {
+                anchors.fill: parent
+                layer.enabled: true
+                layer.samples: 4
+                layer.smooth: true
+                ShapePath {
+                    strokeColor: root.color
+                    strokeWidth: root.lineWidth
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc {
+                        centerX: root.size / 2
+                        centerY: root.size / 2
+                        radiusX: line.radius
+                        radiusY: line.radius
+                        startAngle: 0
+                        sweepAngle: 160 - line.index * 12
+                    }
+                }
+            }
+
+            RotationAnimator on rotation {
+                from: line.startAngle
+                to: line.startAngle + (line.index % 2 === 0 ? 360 : -360)
+                duration: root.cycleMs
+                loops: Animation.Infinite
+                running: root.visible
             }
         }
     }

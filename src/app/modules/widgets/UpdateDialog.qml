@@ -10,9 +10,4 @@ AppConfirmDialog {
     confirmText: "Download"
     iconSource: "qrc:/assets/images/qemi_icon.png"
     onConfirmed: Updater.openDownload()
-
-    Connections {
-        target: Updater
-        function onUpdateAvailable() { dialog.open() }
-    }
 }
