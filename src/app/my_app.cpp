@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "common/util/app_settings.h"
 #include "common/util/link_listener.h"
 #include "common/util/redact.h"
 #include "common/util/single_instance.h"
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcApp, "qemi.app")
@@ -59,6 +61,7 @@ void MyApp::start() {
     }
     // The frame exists before its first page: what it looks up belongs to no route.
     nav.offAllNamed(QString::fromLatin1(Routes::landingView));
+    openRequestedRoute();
 
     // initState: links first, then the launch link; neither awaited.
     _handleIncomingLinks();
@@ -88,6 +91,19 @@ void MyApp::handleLink(const QString& link) {
         qCInfo(lcApp).noquote() << QStringLiteral("runZonedGuarded: ") +
                                        redactSecrets(QString::fromUtf8(e.what()));
     }
+}
+
+void MyApp::openRequestedRoute() {
+    // Development option: show a screen without clicking through to it.
+    const QString route = AppSettings::instance().openRoute();
+    if (route.isEmpty()) {
+        return;
+    }
+    const int colon = route.indexOf(QLatin1Char(':'));
+    const int navigatorId = colon > 0 ? route.left(colon).toInt() : 0;
+    const QString name = colon > 0 ? route.mid(colon + 1) : route;
+    QTimer::singleShot(1000, this,
+                       [name, navigatorId]() { Navigator::instance().toNamed(name, navigatorId); });
 }
 
 void MyApp::_handleInitialUri() {

@@ -33,6 +33,7 @@ private:
     void _handleIncomingLinks();
     void _handleInitialUri();
     void handleLink(const QString& link);
+    void openRequestedRoute();
 
     SingleInstance* m_instance;
     std::optional<QString> m_launchLink;

@@ -35,6 +35,7 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
         {"QEMI_MEET_HOST", "--meet-host", &m_meetHost},
         {"QEMI_CA_FILE", "--ca-file", &m_caFile},
         {"QEMI_WINDOW_SIZE", "--window-size", &m_windowSizeText},
+        {"QEMI_OPEN_ROUTE", "--open-route", &m_openRoute},
     };
     for (const Setting& s : settings) {
         const QString name = QString::fromLatin1(s.env);

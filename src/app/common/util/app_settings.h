@@ -47,6 +47,9 @@ public:
     QString caFile() const { return m_caFile; }
     // The window's size at start (development option --window-size WxH, QEMI_WINDOW_SIZE).
     QSize initialWindowSize() const { return m_windowSize; }
+    // A route to open once the first screen is up (development option --open-route NAME, or
+    // ID:NAME for a nested navigator; QEMI_OPEN_ROUTE).
+    QString openRoute() const { return m_openRoute; }
     // Command-line arguments that are not settings (for example a qemi:// link).
     QStringList remaining() const { return m_remaining; }
 
@@ -68,6 +71,7 @@ private:
     QString m_meetHost;
     QString m_caFile;
     QString m_windowSizeText;
+    QString m_openRoute;
     QSize m_windowSize{1280, 800};
     QStringList m_remaining;
 };
