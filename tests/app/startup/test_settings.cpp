@@ -1,0 +1,46 @@
+#include "app/common/util/app_settings.h"
+#include "test_environment.h"
+
+using namespace qemi;
+
+// The command line wins over the environment, which wins over the compiled-in default.
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void precedence() {
+        QProcessEnvironment env;
+        env.insert("QEMI_PORTAL_URL", "https://env.example/");
+        env.insert("QEMI_HMAC_KEY", "abcdefghijklmnopqrstuvwxyzabcdef");
+        env.insert("QEMI_MEET_HOST", "meet.env.example");
+        env.insert("QEMI_WINDOW_SIZE", "800x600");
+        AppSettings& s = AppSettings::instance();
+        s.load({"qemi", "--portal", "https://cli.example", "qemi://token/abc/",
+                "--ca-file=/tmp/ca.pem", "--meeting-name", "Student Name"},
+               env);
+        QCOMPARE(s.portalUrl(), QString("https://cli.example"));
+        QCOMPARE(s.hmacKey(), QString("abcdefghijklmnopqrstuvwxyzabcdef"));
+        QCOMPARE(s.meetHost(), QString("meet.env.example"));
+        QCOMPARE(s.caFile(), QString("/tmp/ca.pem"));
+        QCOMPARE(s.meetingDisplayName(), QString("Student Name"));
+        QCOMPARE(s.officeViewerHost(), QString(QEMI_OFFICE_VIEWER_HOST));
+        QCOMPARE(s.initialWindowSize(), QSize(800, 600));
+        QCOMPARE(s.remaining(), QStringList{"qemi://token/abc/"});
+        QCOMPARE(s.portalAddress("/api/quiz"), QString("https://cli.example/api/quiz"));
+    }
+
+    void environmentAloneAndTrailingSlash() {
+        QProcessEnvironment env;
+        env.insert("QEMI_PORTAL_URL", "https://env.example//");
+        AppSettings::instance().load({"qemi"}, env);
+        QCOMPARE(AppSettings::instance().portalUrl(), QString("https://env.example"));
+    }
+
+    void hmacKeyIsNotACommandLineOption() {
+        AppSettings::instance().load({"qemi", "--hmac-key", "x"}, QProcessEnvironment());
+        QCOMPARE(AppSettings::instance().hmacKey(), QString(QEMI_HMAC_KEY));
+        QCOMPARE(AppSettings::instance().remaining(), (QStringList{"--hmac-key", "x"}));
+    }
+};
+
+QEMI_TEST_MAIN(TestSettings)
+#include "test_settings.moc"

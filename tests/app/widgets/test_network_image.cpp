@@ -1,0 +1,81 @@
+#include "app/common/util/app_settings.h"
+#include "app/modules/widgets/network_image.h"
+#include "local_portal.h"
+#include "test_environment.h"
+
+#include <QSignalSpy>
+
+using namespace qemi;
+
+// The image part of loadableImage: headers, progress and failure, against a real server.
+class TestNetworkImage : public QObject {
+    Q_OBJECT
+    LocalPortal m_portal;
+    QString m_token;
+
+    QString profileImageUrl() const {
+        return m_portal.baseUrl().toString() + "/uploads/profileimage/" +
+               m_portal.profileImageName();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+        m_token = m_portal.issueToken();
+    }
+
+    void loadsWithTheGivenHeaders() {
+        NetworkImage image;
+        QSignalSpy status(&image, &NetworkImage::statusChanged);
+        image.setHeaders({{"Authorization", "Bearer " + m_token}, {"X-Extra", "1"}});
+        image.setSource(QUrl(profileImageUrl()));
+        QCOMPARE(image.status(), NetworkImage::Loading);
+        QTRY_COMPARE(image.status(), NetworkImage::Ready);
+        QVERIFY(image.bytesReceived() > 0);
+        const auto requests =
+            m_portal.requests("/uploads/profileimage/" + m_portal.profileImageName());
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.last().header("authorization"), ("Bearer " + m_token).toUtf8());
+        QCOMPARE(requests.last().header("x-extra"), QByteArray("1"));
+    }
+
+    void failureIsReported() {
+        NetworkImage image;
+        image.setSource(QUrl(m_portal.baseUrl().toString() + "/uploads/profileimage/none.png"));
+        QTRY_COMPARE(image.status(), NetworkImage::Error);
+        NetworkImage notAnImage;
+        notAnImage.setSource(QUrl(m_portal.baseUrl().toString() + "/org/about"));
+        QTRY_COMPARE(notAnImage.status(), NetworkImage::Error);
+    }
+
+    void credentialsOnlyGoToThePortal_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("credentials");
+        const QString base = AppSettings::instance().portalUrl();
+        QTest::newRow("portal") << base + "/uploads/x.png" << true;
+        QTest::newRow("other host") << "https://cdn.example/x.png" << false;
+        QTest::newRow("other port") << "http://127.0.0.1:1/x.png" << false;
+    }
+    void credentialsOnlyGoToThePortal() {
+        QFETCH(QString, url);
+        QFETCH(bool, credentials);
+        const QVariantMap sent = NetworkImage::headersFor(
+            QUrl(url),
+            {{"Authorization", "Bearer t"}, {"Hardware-Id", "h"}, {"Accept", "image/*"}});
+        QCOMPARE(sent.contains("Authorization"), credentials);
+        QCOMPARE(sent.contains("Hardware-Id"), credentials);
+        QVERIFY(sent.contains("Accept"));
+    }
+
+    void credentialsNeverOverPlainHttpToARemotePortal() {
+        AppSettings::instance().setPortalUrl("http://portal.example");
+        const QVariantMap sent = NetworkImage::headersFor(QUrl("http://portal.example/a.png"),
+                                                          {{"Authorization", "Bearer t"}});
+        QVERIFY(!sent.contains("Authorization"));
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+    }
+};
+
+QEMI_TEST_MAIN(TestNetworkImage)
+#include "test_network_image.moc"
