@@ -36,8 +36,9 @@ private slots:
     }
 
     void hmacKeyIsNotACommandLineOption() {
+        const QString before = AppSettings::instance().hmacKey();
         AppSettings::instance().load({"qemi", "--hmac-key", "x"}, QProcessEnvironment());
-        QCOMPARE(AppSettings::instance().hmacKey(), QString(QEMI_HMAC_KEY));
+        QCOMPARE(AppSettings::instance().hmacKey(), before);
         QCOMPARE(AppSettings::instance().remaining(), (QStringList{"--hmac-key", "x"}));
     }
 };
