@@ -37,14 +37,19 @@ ApplicationWindow {
 
     // The back action: the page may answer it (the sign-in screen shows the exit dialog);
     // otherwise the top page is popped.
+    function goBack() {
+        const host = rootNavigator.currentItem
+        if (host && host.handleBack())
+            return
+        Navigator.back(0)
+    }
+
+    // StandardKey.Back holds Alt+Left itself on Linux and Windows: that key is then bound twice
+    // and arrives as an ambiguous activation.
     Shortcut {
         sequences: [StandardKey.Back, "Alt+Left"]
-        onActivated: {
-            const host = rootNavigator.currentItem
-            if (host && host.handleBack())
-                return
-            Navigator.back(0)
-        }
+        onActivated: window.goBack()
+        onActivatedAmbiguously: window.goBack()
     }
 
     ToastHost {

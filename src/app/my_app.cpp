@@ -5,7 +5,9 @@
 #include "common/util/redact.h"
 #include "common/util/single_instance.h"
 #include "common/values/app_theme.h"
+#include "common/web/qemi_scheme_handler.h"
 #include "core/navigator.h"
+#include "modules/auth/controllers/auth_controller.h"
 #include "routes/app_pages.h"
 #include "routes/app_routes.h"
 #include "routes/initial_bindings.h"
@@ -69,6 +71,11 @@ void MyApp::start() {
 }
 
 void MyApp::_handleIncomingLinks() {
+    // A sign-in link is a credential from outside: it is taken only while a sign-in is under way.
+    m_links->setGate(&AuthController::isSignInUnderWay);
+    // Links that a page inside a web view opens arrive in process.
+    connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, this,
+            &MyApp::handleLink);
     if (!m_instance) {
         return;
     }

@@ -12,7 +12,8 @@ namespace qemi {
 void prepareGuiPlatform() {
     QWebEngineUrlScheme scheme("qemi");
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    // No LocalScheme flag: the engine would then refuse a web page's navigation to a qemi: link,
+    // and the sign-in page's link would never reach the scheme handler.
     QWebEngineUrlScheme::registerScheme(scheme);
     if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -24,8 +24,9 @@ const QList<RouteDef>& AppPages::routes() {
             {Routes::meetingView, later, nullptr, def},
             {Routes::landingView, page("modules/landing/views/LandingView.qml"),
              &LandingBinding::dependencies, def},
-            {Routes::loginInApp, later, nullptr, def},
-            {Routes::loginWebView, later, nullptr, def},
+            {Routes::loginInApp, page("modules/auth/views/InAppBrowserView.qml"), nullptr, def},
+            {Routes::loginWebView, page("modules/auth/views/LoginWebViewWindows.qml"), nullptr,
+             def},
             {Routes::viewPdf, later, nullptr, def},
             {Routes::loadCourseNotes, later, nullptr, def},
         };

@@ -2,10 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Qemi
 
-// The sign-in screen: the logo, the heading and "Continue to Google". The back action opens
-// the exit dialog.
+// The sign-in screen: the logo, the heading, "Continue to Google" (the portal's sign-in page
+// inside the window) and, under it, the quiet second way: the same page in the system browser.
+// The back action opens the exit dialog.
 Rectangle {
     id: page
+
+    readonly property var controller: Registry.lookup("AuthController")
 
     function backRequested() {
         Utils.showExitAppDialog()
@@ -16,10 +19,10 @@ Rectangle {
 
     Column {
         anchors.centerIn: parent
-        spacing: 24
-        width: Math.min(parent.width - 32, 360)
+        width: Math.min(parent.width - 48, 360)
 
         Image {
+            objectName: "signInLogo"
             anchors.horizontalCenter: parent.horizontalCenter
             source: "qrc:/assets/images/qemi_icon.png"
             width: 160
@@ -27,6 +30,8 @@ Rectangle {
             sourceSize: Qt.size(320, 320)
             fillMode: Image.PreserveAspectFit
         }
+
+        Item { width: 1; height: 24 }
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -37,12 +42,16 @@ Rectangle {
             font.weight: Font.Bold
         }
 
+        Item { width: 1; height: 40 }
+
+        // Drawn after the Google sign-in button: white, a thin grey border, the four-colour G.
         Button {
             id: google
             objectName: "continueToGoogle"
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
             height: 52
+            Accessible.name: "Continue to Google"
             onClicked: Navigator.toNamed("/loginWebView")
             contentItem: Item {
                 Row {
@@ -68,7 +77,37 @@ Rectangle {
             background: Rectangle {
                 radius: 26
                 color: google.down ? "#eeeeee" : google.hovered ? "#f7f7f7" : "white"
-                border.color: "#dadce0"
+                border.color: google.visualFocus ? AppColors.appPrimaryColor : "#dadce0"
+                border.width: google.visualFocus ? 2 : 1
+            }
+        }
+
+        Item { width: 1; height: 18 }
+
+        Button {
+            id: browser
+            objectName: "signInWithBrowser"
+            anchors.horizontalCenter: parent.horizontalCenter
+            flat: true
+            padding: 6
+            Accessible.role: Accessible.Link
+            Accessible.name: "Sign in with your web browser"
+            onClicked: {
+                if (page.controller)
+                    page.controller.signInWithBrowser()
+            }
+            contentItem: Text {
+                text: "Sign in with your web browser"
+                color: browser.hovered || browser.visualFocus ? AppColors.appPrimaryColor
+                                                              : "#5f6673"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.bodyMedium
+                font.underline: browser.hovered || browser.visualFocus
+            }
+            background: Item {}
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
             }
         }
     }

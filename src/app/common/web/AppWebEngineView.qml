@@ -1,0 +1,59 @@
+import QtQuick
+import QtWebEngine
+import Qemi
+
+// The program's web view: the program's web profile (persistent sign-in state, qemi: links to
+// the link stream), a transparent background so that what lies below shows until the page has
+// painted, pop-up windows as windows of their own when allowPopups is set, and permission
+// requests asked through WebPermissionDialog. A page process that ends abnormally is reported as
+// platformError(code, message).
+WebEngineView {
+    id: view
+
+    property bool allowPopups: true
+    signal platformError(string code, string message)
+
+    function terminationCode(status) {
+        switch (status) {
+        case WebEngineView.CrashedTerminationStatus: return "render_process_crashed"
+        case WebEngineView.KilledTerminationStatus: return "render_process_killed"
+        }
+        return "render_process_failed"
+    }
+
+    profile: WebProfile.profile
+    backgroundColor: "transparent"
+    settings.javascriptCanOpenWindows: view.allowPopups
+
+    onNewWindowRequested: (request) => {
+        if (!view.allowPopups)
+            return // not opened: the page's window.open() gets nothing
+        const popup = popupComponent.createObject(view)
+        const geometry = request.requestedGeometry
+        if (geometry.width > 0 && geometry.height > 0) {
+            popup.width = geometry.width
+            popup.height = geometry.height
+        }
+        request.openIn(popup.webView)
+        popup.show()
+    }
+
+    onFeaturePermissionRequested: (origin, feature) => permissions.ask(origin, feature)
+
+    onRenderProcessTerminated: (status, exitCode) => {
+        if (status === WebEngineView.NormalTerminationStatus)
+            return
+        view.platformError(view.terminationCode(status),
+                           "The web page's process ended (exit code " + exitCode + ").")
+    }
+
+    WebPermissionDialog {
+        id: permissions
+        webView: view
+    }
+
+    Component {
+        id: popupComponent
+        WebPopupWindow {}
+    }
+}

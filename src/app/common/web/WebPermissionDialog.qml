@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtWebEngine
+import Qemi
+
+// Asks the student about a web page's permission request (camera, microphone, location, ...).
+// "Deny" refuses that one request, "Allow" grants it; a dialog closed without either leaves the
+// request to the web engine. Nothing is remembered: the next request asks again. Requests that
+// arrive while the dialog shows wait their turn.
+//
+//   WebPermissionDialog { id: permissions; webView: view }
+//   WebEngineView { id: view; onFeaturePermissionRequested: (o, f) => permissions.ask(o, f) }
+Dialog {
+    id: dialog
+
+    property var webView: null
+    property url securityOrigin
+    property int feature: -1
+    property bool answered: false
+    property var queue: []
+    readonly property string kindName: dialog.nameOf(dialog.feature)
+
+    // The permission kind as the web engine reports it, in words.
+    function nameOf(kind) {
+        switch (kind) {
+        case WebEngineView.MediaAudioCapture: return "microphone"
+        case WebEngineView.MediaVideoCapture: return "camera"
+        case WebEngineView.MediaAudioVideoCapture: return "camera and microphone"
+        case WebEngineView.Geolocation: return "location"
+        case WebEngineView.DesktopVideoCapture: return "screen sharing"
+        case WebEngineView.DesktopAudioVideoCapture: return "screen and audio sharing"
+        case WebEngineView.Notifications: return "notifications"
+        }
+        return "unknown"
+    }
+
+    function ask(origin, kind) {
+        dialog.queue.push({ origin: origin, kind: kind })
+        if (!dialog.visible)
+            dialog.showNext()
+    }
+
+    function showNext() {
+        if (dialog.queue.length === 0)
+            return
+        const request = dialog.queue.shift()
+        dialog.securityOrigin = request.origin
+        dialog.feature = request.kind
+        dialog.answered = false
+        dialog.open()
+    }
+
+    function answer(granted) {
+        dialog.answered = true
+        if (dialog.webView)
+            dialog.webView.grantFeaturePermission(dialog.securityOrigin, dialog.feature, granted)
+        dialog.close()
+    }
+
+    objectName: "webPermissionDialog"
+    title: "Please allow the Permission for best Experience"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    padding: 24
+    topPadding: 12
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onClosed: {
+        if (!dialog.answered)
+            console.info("a permission request was left to the web engine:", dialog.kindName)
+        Qt.callLater(dialog.showNext)
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: "white"
+    }
+
+    header: Text {
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.titleLarge
+        color: "#1c1b1f"
+    }
+
+    contentItem: Text {
+        objectName: "webPermissionText"
+        text: "QEMI has requested permission '" + dialog.kindName + "'"
+        wrapMode: Text.Wrap
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.bodyMedium + 2
+        color: "#333333"
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "denyPermission"
+            text: "Deny"
+            flat: true
+            font.family: AppTheme.fontFamily
+            Layout.bottomMargin: 20
+            onClicked: dialog.answer(false)
+        }
+        AppCustomButton {
+            objectName: "allowPermission"
+            text: "Allow"
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
+            onClicked: dialog.answer(true)
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#include "qemi_link_guard.h"
+
+#include "../util/redact.h"
+#include "qemi_scheme_handler.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCommonWeb)
+
+namespace qemi {
+
+void QemiLinkGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (info.requestUrl().scheme() != QLatin1String(QemiSchemeHandler::kScheme)) {
+        return;
+    }
+    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+        qCInfo(lcCommonWeb).noquote()
+            << "blocked a page's load of" << redactSecrets(info.requestUrl().toString());
+        info.block(true);
+    }
+}
+
+} // namespace qemi

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickWebEngineProfile>
+#include <QString>
+#include <qqmlintegration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qemi {
+
+class QemiLinkGuard;
+
+// The web engine profile every web view of the program uses, one per QML engine, built when the
+// first view asks for it:
+// - cookies (session cookies too) and site storage persist in the program's data folder, so the
+//   portal's own sign-in state survives a restart;
+// - the HTTP cache lives on disk in the program's cache folder, bounded to kCacheBytes;
+// - the user agent is the engine's Chromium one without the "QtWebEngine/…" token (sign-in
+//   providers refuse embedded browsers that announce themselves);
+// - qemi: links that a page opens go to the link stream (QemiSchemeHandler).
+class WebProfile : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QQuickWebEngineProfile* profile READ profile CONSTANT)
+public:
+    static constexpr const char* kStorageName = "qemi";
+    static constexpr int kCacheBytes = 50 * 1024 * 1024;
+
+    explicit WebProfile(QObject* parent = nullptr);
+    ~WebProfile() override;
+    // Each QML engine owns its own (the program has one).
+    static WebProfile* create(QQmlEngine*, QJSEngine*);
+
+    QQuickWebEngineProfile* profile();
+    bool isBuilt() const { return m_profile != nullptr; }
+
+    static QString storagePath();
+    static QString cachePath();
+    // userAgent without its "QtWebEngine/x.y.z" product token.
+    static QString withoutEngineToken(const QString& userAgent);
+
+private:
+    QQuickWebEngineProfile* m_profile = nullptr;
+    QemiLinkGuard* m_guard = nullptr;
+};
+
+} // namespace qemi

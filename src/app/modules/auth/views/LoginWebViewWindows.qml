@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// The page of "/loginWebView": the portal's sign-in page inside the window, under a slim bar
+// whose "Back" returns to the sign-in screen (as the back action does).
+Rectangle {
+    id: page
+
+    readonly property var controller: Registry.lookup("AuthController")
+
+    color: AppTheme.scaffoldBackgroundColor
+
+    Rectangle {
+        id: bar
+        width: parent.width
+        height: 44
+        color: "white"
+        z: 1
+
+        Button {
+            id: back
+            objectName: "signInBackButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            Accessible.name: "Back to the sign-in screen"
+            onClicked: Navigator.back(0)
+            contentItem: Text {
+                text: "\u2039  Back"
+                color: AppColors.appPrimaryColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.titleMedium
+                font.weight: Font.DemiBold
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 8
+                color: back.down ? "#e4e7ec" : back.hovered ? "#f0f2f5" : "transparent"
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: "#e2e5ea"
+        }
+    }
+
+    EmbeddedLoginWebView {
+        id: embedded
+        objectName: "embeddedLoginWebView"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        address: page.controller ? page.controller.signInAddress() : ""
+    }
+}

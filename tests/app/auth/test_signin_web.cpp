@@ -1,0 +1,302 @@
+#include "app/common/web/qemi_scheme_handler.h"
+#include "app/common/web/web_profile.h"
+#include "app/platform_setup.h"
+#include "local_portal.h"
+#include "test_environment.h"
+#include "web_test_support.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWebEngineProfile>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <csignal>
+#include <memory>
+
+using namespace qemi;
+
+// The web views of the program on their own: the profile, the qemi: links a page opens, the
+// permission dialog, pop-up windows and the "Error" dialog, with real Qt WebEngine against the
+// local portal.
+class TestSignInWeb : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_window;
+
+    QString portal(const QString& path) const { return m_portal.baseUrl().toString() + path; }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_window.get()); }
+    QObject* find(const char* name) const {
+        return m_window ? m_window->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // A window holding one component of the program (its QML text inside a Window).
+    void show(const QString& content) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(m_engine.get());
+        component.setData(QStringLiteral("import QtQuick\nimport Qemi\nWindow { width: 900; "
+                                         "height: 700; visible: true\n%1\n}")
+                              .arg(content)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/Host.qml")));
+        m_window.reset(component.create());
+        QVERIFY2(m_window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+    void close() {
+        m_window.reset();
+        m_engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // A window with one AppWebEngineView; it has loaded url unless url is empty.
+    QObject* showView(const QString& url, const QString& extra = {}) {
+        show(QStringLiteral("AppWebEngineView { objectName: \"view\"; anchors.fill: parent; "
+                            "url: \"%1\"; %2 }")
+                 .arg(url, extra));
+        QObject* view = find("view");
+        return view && (url.isEmpty() || test::waitForPage(view, url)) ? view : nullptr;
+    }
+    // Loads the body as a page of the portal's origin and waits until it has loaded.
+    bool loadPage(QObject* view, const QString& body) {
+        QMetaObject::invokeMethod(
+            view, "loadHtml",
+            Q_ARG(QString, "<html><body data-loaded='yes'>" + body + "</body></html>"),
+            Q_ARG(QUrl, QUrl(portal("/"))));
+        return QTest::qWaitFor(
+            [&] {
+                return test::runScript(view, "document.readyState === 'complete' && "
+                                             "document.body.dataset.loaded === 'yes'")
+                    .toBool();
+            },
+            30000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void cleanup() { close(); }
+
+    void profileOfTheProgram() {
+        QObject* view = showView(portal("/auth/google"));
+        QVERIFY(view);
+        auto* profile = view->property("profile").value<QQuickWebEngineProfile*>();
+        QVERIFY(profile);
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY(data.startsWith(test::userFolder()));
+        QVERIFY(!profile->isOffTheRecord());
+        QCOMPARE(profile->persistentStoragePath(), data + "/webengine");
+        QCOMPARE(profile->cachePath(), cache + "/webengine");
+        QCOMPARE(profile->persistentCookiesPolicy(),
+                 QQuickWebEngineProfile::ForcePersistentCookies);
+        QCOMPARE(profile->httpCacheType(), QQuickWebEngineProfile::DiskHttpCache);
+        QCOMPARE(profile->httpCacheMaximumSize(), WebProfile::kCacheBytes);
+
+        // The portal (and the sign-in provider after it) sees a plain Chromium user agent.
+        const QByteArray sent = m_portal.requests("/auth/google").last().header("user-agent");
+        QVERIFY2(sent.contains("Chrome/") && !sent.contains("QtWebEngine"), sent.constData());
+        QCOMPARE(test::runScript(view, "navigator.userAgent").toString(), QString::fromUtf8(sent));
+        QCOMPARE(profile->httpUserAgent(), QString::fromUtf8(sent));
+    }
+
+    void userAgentWithoutTheEngineToken_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("engine token in the middle")
+            << "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+               "QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36"
+            << "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+               "Chrome/102.0.5005.177 Safari/537.36";
+        QTest::newRow("already plain") << "Mozilla/5.0 Chrome/102.0 Safari/537.36"
+                                       << "Mozilla/5.0 Chrome/102.0 Safari/537.36";
+    }
+    void userAgentWithoutTheEngineToken() {
+        QFETCH(QString, engine);
+        QFETCH(QString, plain);
+        QCOMPARE(WebProfile::withoutEngineToken(engine), plain);
+    }
+
+    // Cookies (session cookies too) and site storage are kept on disk, so the portal's own
+    // sign-in state survives a restart.
+    void pageStateSurvivesARestart() {
+        QObject* view = showView(portal("/org/about"));
+        QVERIFY(view);
+        test::runScript(view, "document.cookie = 'portal_session=s1; path=/'; "
+                              "localStorage.setItem('remembered', 'yes'); true");
+        close();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(WebProfile::storagePath() + "/Cookies"), 20000);
+
+        view = showView(portal("/org/about"));
+        QVERIFY(view);
+        QVERIFY(test::runScript(view, "document.cookie").toString().contains("portal_session=s1"));
+        QCOMPARE(test::runScript(view, "localStorage.getItem('remembered')").toString(),
+                 QString("yes"));
+    }
+
+    void qemiLinksFromAPage_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("action"); // a script run once the page has loaded
+        QTest::addColumn<QString>("link");   // what reaches the link stream; empty: nothing
+        QTest::newRow("clicked link") << "<a id='go' href='qemi://token/12|abcDEF/'>Continue</a>"
+                                      << "click"
+                                      << "qemi://token/12|abcDEF/";
+        QTest::newRow("scripted redirect") << "<p>Signing in</p>"
+                                           << "location.href = 'qemi://token/by-script/'"
+                                           << "qemi://token/by-script/";
+        QTest::newRow("an image is no link") << "<img src='qemi://token/image/'>"
+                                             << ""
+                                             << "";
+        QTest::newRow("a frame is no link") << "<iframe src='qemi://token/frame/'></iframe>"
+                                            << ""
+                                            << "";
+    }
+    void qemiLinksFromAPage() {
+        QFETCH(QString, body);
+        QFETCH(QString, action);
+        QFETCH(QString, link);
+        QObject* view = showView(QString());
+        QVERIFY(view);
+        QStringList links;
+        connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, view,
+                [&](const QString& l) { links << l; });
+        QVERIFY(loadPage(view, body));
+        if (action == "click") {
+            QVERIFY(test::clickElement(view, "#go"));
+        } else if (!action.isEmpty()) {
+            test::runScript(view, action + "; true");
+        }
+        // A last link that always comes: whatever the page did before has arrived by then.
+        test::runScript(view, "setTimeout(function() { location.href = 'qemi://token/last/' }, "
+                              "50); true");
+        QTRY_VERIFY_WITH_TIMEOUT(links.contains("qemi://token/last/"), 15000);
+        links.removeAll("qemi://token/last/");
+        QCOMPARE(links, link.isEmpty() ? QStringList() : QStringList{link});
+        // The page stays where it was.
+        QCOMPARE(view->property("url").toUrl(), QUrl(portal("/")));
+        QCOMPARE(test::runScript(view, "document.body.innerHTML.length > 0").toBool(), true);
+    }
+
+    void permissionRequests_data() {
+        QTest::addColumn<QString>("request"); // pushes 'granted' or 'denied' onto window.answers
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("notifications")
+            << "Notification.requestPermission().then(function(r) { answers.push(r) })"
+            << "notifications";
+        QTest::newRow("location") << "navigator.geolocation.getCurrentPosition("
+                                     "function() { answers.push('granted') }, "
+                                     "function(e) { answers.push(e.code === 1 ? 'denied' : "
+                                     "'granted') })"
+                                  << "location";
+    }
+    void permissionRequests() {
+        QFETCH(QString, request);
+        QFETCH(QString, kind);
+        QObject* view = showView(portal("/org/about"));
+        QVERIFY(view);
+        test::runScript(view, "window.answers = []; true");
+        QObject* dialog = find("webPermissionDialog");
+        QVERIFY(dialog);
+        const auto ask = [&] {
+            test::runScript(view, request + "; true");
+            return QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 15000);
+        };
+        const auto answers = [&] { return test::runScript(view, "answers.join(',')").toString(); };
+        const auto press = [&](const char* name) {
+            QQuickItem* button = qobject_cast<QQuickItem*>(find(name));
+            QTRY_VERIFY(button && dialog->property("opened").toBool());
+            test::clickItem(button);
+        };
+
+        QVERIFY(ask());
+        QCOMPARE(dialog->property("title").toString(),
+                 QString("Please allow the Permission for best Experience"));
+        QCOMPARE(find("webPermissionText")->property("text").toString(),
+                 "QEMI has requested permission '" + kind + "'");
+        press("denyPermission");
+        QTRY_COMPARE(answers(), QString("denied"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        // A denied kind is asked again.
+        QVERIFY(ask());
+        press("allowPermission");
+        QTRY_COMPARE(answers(), QString("denied,granted"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        // A dialog closed without an answer leaves the request to the engine: nothing is
+        // granted or refused.
+        QVERIFY(ask());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(answers(), QString("denied,granted"));
+    }
+
+    void popUpWindows() {
+        QObject* view = showView(portal("/org/about"));
+        QVERIFY(view);
+        test::runScript(view, QString("window.chooser = window.open('%1', 'chooser', "
+                                      "'width=480,height=600'); true")
+                                  .arg(portal("/auth/google")));
+        QPointer<QQuickWindow> popup;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (popup = qobject_cast<QQuickWindow*>(test::findInWindows("webPopupWindow"))), 15000);
+        QTRY_VERIFY(popup->isVisible());
+        QObject* popupView = popup->property("webView").value<QObject*>();
+        QVERIFY(test::waitForPage(popupView, "/auth/google"));
+        QCOMPARE(popup->width(), 480);
+        QCOMPARE(popup->height(), 600);
+        QCOMPARE(popup->title(), QString("Sign in - QEMI"));
+        // The page closes the window it opened.
+        test::runScript(view, "window.chooser.close(); true");
+        QTRY_VERIFY(popup.isNull());
+
+        // A pop-up goes with the view that opened it.
+        test::runScript(view, QString("window.open('%1'); true").arg(portal("/org/about")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (popup = qobject_cast<QQuickWindow*>(test::findInWindows("webPopupWindow"))), 15000);
+        close();
+        QTRY_VERIFY(popup.isNull());
+
+        // Where pop-ups are not allowed, the page gets no window.
+        view = showView(portal("/org/about"), "allowPopups: false");
+        QVERIFY(view);
+        QCOMPARE(test::runScript(view, "window.open('about:blank') === null").toBool(), true);
+        QVERIFY(!test::findInWindows("webPopupWindow"));
+    }
+
+    void errorDialogWhenThePageProcessEnds() {
+        show(QString("EmbeddedLoginWebView { objectName: \"embedded\"; anchors.fill: parent; "
+                     "address: \"%1\" }")
+                 .arg(portal("/auth/google")));
+        QObject* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = find("signInWebView")), 20000);
+        QVERIFY(test::waitForPage(view, "/auth/google"));
+        const qint64 pid = view->property("renderProcessPid").toLongLong();
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGKILL);
+
+        QObject* dialog = find("webErrorDialog");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 15000);
+        QCOMPARE(dialog->property("title").toString(), QString("Error"));
+        const QString text = find("webErrorText")->property("text").toString();
+        QVERIFY2(QRegularExpression("^Code: render_process_(crashed|killed)\nMessage: .+")
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        auto* continueButton = qobject_cast<QQuickItem*>(find("continueButton"));
+        QTRY_VERIFY(continueButton->width() > 0);
+        test::clickItem(continueButton);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        // The indicator stays in place of the page.
+        QVERIFY(!find("signInWebViewLoader")->property("visible").toBool());
+    }
+};
+
+QEMI_WEB_TEST_MAIN(TestSignInWeb)
+#include "test_signin_web.moc"
