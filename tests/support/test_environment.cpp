@@ -48,4 +48,21 @@ void resetAppState() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+void collect(QQuickItem* item, const QString& name, bool onlyVisible, QList<QQuickItem*>& found) {
+    if (item->objectName() == name && (!onlyVisible || item->isVisible())) {
+        found << item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collect(child, name, onlyVisible, found);
+    }
+}
+} // namespace
+
+QList<QQuickItem*> findItems(QQuickWindow* window, const QString& objectName, bool onlyVisible) {
+    QList<QQuickItem*> found;
+    collect(window->contentItem(), objectName, onlyVisible, found);
+    return found;
+}
+
 } // namespace qemi::test

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -15,6 +17,11 @@ QString userFolder();
 
 // Resets the process-wide registry, navigator, toasts, storage and timing between tests.
 void resetAppState();
+
+// The items of a window with the given object name, walking the visual tree (Repeater and
+// Loader items have no QObject parent to find them by). onlyVisible drops hidden ones.
+QList<QQuickItem*> findItems(QQuickWindow* window, const QString& objectName,
+                             bool onlyVisible = false);
 
 } // namespace qemi::test
 

@@ -1,10 +1,10 @@
 #include "app/common/storage/storage.h"
+#include "app/common/util/utils.h"
 #include "app/core/manual_timing.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
 #include "app/data/interface_controller/api_interface_controller.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/common/util/utils.h"
 #include "app/my_app.h"
 #include "app/platform_setup.h"
 #include "app/routes/app_pages.h"
@@ -25,28 +25,9 @@ class TestFrame : public QObject {
     QQuickWindow* m_window = nullptr;
     QTemporaryDir m_dir;
 
-    // Items by object name, walking the visual tree (delegates have no QObject parent).
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-        if (item->objectName() == name) {
-            found << item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            collect(child, name, found);
-        }
-    }
-    QList<QQuickItem*> items(const QString& name) const {
-        QList<QQuickItem*> found;
-        collect(m_window->contentItem(), name, found);
-        return found;
-    }
+    QList<QQuickItem*> items(const QString& name) const { return test::findItems(m_window, name); }
     QList<QQuickItem*> visibleItems(const QString& name) const {
-        QList<QQuickItem*> found;
-        for (QQuickItem* item : items(name)) {
-            if (item->isVisible()) {
-                found << item;
-            }
-        }
-        return found;
+        return test::findItems(m_window, name, true);
     }
     void saveShot(const QString& name) {
         const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
@@ -94,7 +75,7 @@ private slots:
         for (QQuickItem* card : cards) {
             const QPointF topLeft = card->mapToScene({});
             QVERIFY(topLeft.x() + card->width() >= m_window->width() - 20); // at the right
-            QVERIFY(topLeft.y() < m_window->height() / 2);                   // at the top
+            QVERIFY(topLeft.y() < m_window->height() / 2);                  // at the top
         }
         QCOMPARE(cards[0]->property("title").toString(), QString("Unauthenticated."));
         QVERIFY(cards[1]->mapToScene({}).y() >= cards[0]->mapToScene({}).y() + cards[0]->height());
