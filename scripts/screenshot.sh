@@ -44,7 +44,8 @@ if [ -n "$page" ]; then
     my $server = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 5,
                                        ReuseAddr => 1) or die "listen: $!";
     open(my $pf, ">", $port_file) or die; print $pf $server->sockport(), "\n"; close($pf);
-    open(my $fh, "<", $file) or die "cannot read $file"; local $/; my $body = <$fh>; close($fh);
+    open(my $fh, "<", $file) or die "cannot read $file";
+    my $body = do { local $/; <$fh> }; close($fh);
     while (my $c = $server->accept()) {
       while (my $line = <$c>) { last if $line =~ /^\r?\n$/; }
       print $c "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n" .
@@ -83,7 +84,7 @@ xvfb-run -a -s "-screen 0 ${w}x${h}x24" bash -c '
   sleep "$1"
   if [ -n "$3" ]; then "$0" "$3" >> /tmp/qemi-screenshot.log 2>&1 || true; sleep "$1"; fi
   for at in $QEMI_SHOT_CLICKS; do
-    xdotool mousemove "${at%,*}" "${at#*,}" click 1
+    xdotool mousemove "${at%,*}" "${at#*,}" sleep 0.2 click 1
     sleep "$1"
   done
   import -window root "$2"

@@ -102,12 +102,28 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         Button {
+            id: deny
             objectName: "denyPermission"
             text: "Deny"
             flat: true
-            font.family: AppTheme.fontFamily
             Layout.bottomMargin: 20
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            bottomPadding: 12
             onClicked: dialog.answer(false)
+            contentItem: Text {
+                text: deny.text
+                color: AppColors.appPrimaryColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 16
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 8
+                color: deny.down ? "#e4e7ec" : deny.hovered ? "#f0f2f5" : "transparent"
+            }
         }
         AppCustomButton {
             objectName: "allowPermission"

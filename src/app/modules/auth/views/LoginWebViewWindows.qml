@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Qemi
 
 // The page of "/loginWebView": the portal's sign-in page inside the window, under a slim bar
@@ -27,13 +28,34 @@ Rectangle {
             flat: true
             Accessible.name: "Back to the sign-in screen"
             onClicked: Navigator.back(0)
-            contentItem: Text {
-                text: "\u2039  Back"
-                color: AppColors.appPrimaryColor
-                font.family: AppTheme.fontFamily
-                font.pixelSize: AppTheme.titleMedium
-                font.weight: Font.DemiBold
-                verticalAlignment: Text.AlignVCenter
+            contentItem: Row {
+                spacing: 8
+                // A chevron pointing back.
+                Shape {
+                    width: 8
+                    height: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    layer.enabled: true
+                    layer.samples: 4
+                    ShapePath {
+                        strokeColor: AppColors.appPrimaryColor
+                        strokeWidth: 2
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        joinStyle: ShapePath.RoundJoin
+                        startX: 7; startY: 1
+                        PathLine { x: 1; y: 7 }
+                        PathLine { x: 7; y: 13 }
+                    }
+                }
+                Text {
+                    text: "Back"
+                    color: AppColors.appPrimaryColor
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: AppTheme.titleMedium
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
             background: Rectangle {
                 radius: 8
