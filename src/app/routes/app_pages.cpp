@@ -19,7 +19,7 @@ const QList<RouteDef>& AppPages::routes() {
         const QString def = QStringLiteral("default");
         const QUrl later = placeholderPage();
         return QList<RouteDef>{
-            {Routes::home, later, nullptr, slide},
+            {Routes::home, page("modules/home/views/HomeView.qml"), nullptr, slide},
             {Routes::loginView, page("modules/auth/views/LoginView.qml"), nullptr, def},
             {Routes::meetingView, later, nullptr, def},
             {Routes::landingView, page("modules/landing/views/LandingView.qml"),

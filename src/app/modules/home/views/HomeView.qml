@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qemi
+
+// The home frame: the sidebar, and beside it the header above the nested navigator (id 1) in
+// which every section opens. The same sidebar serves as the slide-in drawer, closed on
+// CloseDrawer. The back action asks whether to exit.
+Item {
+    id: frame
+    objectName: "homeView"
+
+    readonly property var controller: Registry.lookup("HomeController")
+
+    function backRequested() {
+        Utils.showExitAppDialog()
+        return true
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SidebarWidget {
+            objectName: "sidebar"
+            Layout.preferredWidth: frame.width * 0.22
+            Layout.fillHeight: true
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 20
+            spacing: 0
+
+            AppHeaderBar {
+                objectName: "appHeaderBar"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                windowWidth: frame.width
+            }
+
+            NavigatorView {
+                objectName: "homeNavigator"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.topMargin: 8
+                navigatorId: 1
+                clip: true
+            }
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "homeDrawer"
+        width: frame.width * 0.22
+        height: frame.height
+        SidebarWidget { anchors.fill: parent }
+    }
+
+    Connections {
+        target: MainAppEventBus
+        function onDelivered(kind) {
+            if (kind === AppEvent.CloseDrawer && drawer.opened)
+                drawer.close()
+        }
+    }
+
+    AppConfirmDialog {
+        id: logoutDialog
+        objectName: "logoutDialog"
+        title: "Logout?"
+        message: "Are you sure you want to logout?"
+        confirmText: "Logout"
+        onConfirmed: frame.controller.logOut()
+    }
+
+    Connections {
+        target: frame.controller
+        function onLogoutDialogRequested() { logoutDialog.open() }
+    }
+
+    Component.onCompleted: if (controller) controller.attachFrame()
+    Component.onDestruction: if (controller) controller.detachFrame()
+}

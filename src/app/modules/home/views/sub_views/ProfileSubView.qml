@@ -1,0 +1,7 @@
+import QtQuick
+import Qemi
+
+// The profile page; its content comes with the profile page itself.
+SectionPlaceholder {
+    objectName: "profileSubView"
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qemi
+
+// The sidebar: the logo, one row per menu entry (Buy Books is not drawn; Videos is the
+// collapsible video entry) and "Powered By QEMI" at the bottom.
+Rectangle {
+    id: sidebar
+
+    readonly property var controller: Registry.lookup("HomeController")
+
+    color: AppColors.appPrimaryColor
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.bottomMargin: 6 + 25
+        spacing: 0
+
+        HomeLogoComponent {
+            Layout.topMargin: 8
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(170, sidebar.width - 16)
+            Layout.preferredHeight: Layout.preferredWidth
+        }
+        Item { Layout.preferredHeight: 16 }
+
+        ListView {
+            id: entries
+            objectName: "sidebarEntries"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: sidebar.controller ? sidebar.controller.sidebarMenu : []
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            delegate: Item {
+                id: entry
+                required property var modelData
+                required property int index
+                readonly property bool hidden: modelData.id === 9
+                readonly property bool isVideos: modelData.id === 2
+                objectName: "sidebarEntry"
+                width: entries.width
+                height: hidden ? 0 : 56
+                visible: !hidden
+
+                Rectangle {
+                    objectName: "selectedBand"
+                    anchors.fill: row
+                    visible: entry.modelData.isSelected
+                    color: AppColors.assignmentRedColor
+                    radius: 10
+                    // Square on the right: the band runs into the sidebar's edge.
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: parent.radius
+                        height: parent.height
+                        color: parent.color
+                    }
+                }
+
+                RowLayout {
+                    id: row
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 52
+                    spacing: 14
+                    Image {
+                        Layout.leftMargin: 14
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                        source: "qrc:/assets/icons/" + entry.modelData.iconImage + ".png"
+                        sourceSize: Qt.size(48, 48)
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: entry.modelData.title
+                        elide: Text.ElideRight
+                        color: "white"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 16
+                        font.weight: entry.modelData.isSelected ? Font.DemiBold : Font.Normal
+                    }
+                    // The video categories open under this entry with the video pages.
+                    Image {
+                        visible: entry.isVideos
+                        Layout.rightMargin: 12
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        source: sidebar.controller && sidebar.controller.videoExpansionExpanded
+                                ? "qrc:/assets/icons/ui/expand_less_white.png"
+                                : "qrc:/assets/icons/ui/expand_more_white.png"
+                        sourceSize: Qt.size(40, 40)
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: row
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: sidebar.controller.updateSidebarMenu(entry.modelData.id,
+                                                                    entry.modelData)
+                }
+            }
+        }
+    }
+
+    Text {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        height: 25
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+        text: "Powered By QEMI"
+        color: "white"
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 14
+    }
+}

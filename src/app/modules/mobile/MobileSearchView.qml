@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qemi
+
+// The sections as tiles, filtered by a search text. "Powered By QEMI" stays at the bottom except
+// while the on-screen keyboard is up.
+Item {
+    id: page
+    objectName: "mobileSearchView"
+
+    readonly property var controller: Registry.lookup("HomeController")
+    readonly property bool keyboardUp: Qt.inputMethod.keyboardRectangle.height > 100
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: scroller.width
+            spacing: 0
+
+            Text {
+                text: "Welcome Back!"
+                color: "black"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.titleLarge
+                font.weight: Font.DemiBold
+            }
+            Item { width: 1; height: 8 }
+            AppSearchField {
+                objectName: "mobileSearchField"
+                width: column.width
+                placeholderText: "Search for QEMI..."
+                hintColor: AppColors.appLightGreyColor
+                onTextChanged: page.controller.filterMenuItems(text)
+            }
+            Item { width: 1; height: 20 }
+
+            GridLayout {
+                objectName: "mobileTiles"
+                width: column.width
+                columns: 3
+                rowSpacing: 15
+                columnSpacing: 0
+
+                Repeater {
+                    model: page.controller ? page.controller.mobileMenu : []
+                    delegate: Item {
+                        id: slot
+                        required property var modelData
+                        objectName: "mobileTile"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 120
+
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 120
+                            height: 120
+                            radius: 10
+                            color: "white"
+
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Item {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    visible: slot.modelData.iconImage !== ""
+                                    width: 54
+                                    height: 54
+                                    Image {
+                                        anchors.centerIn: parent
+                                        width: 48
+                                        height: 48
+                                        source: "qrc:/assets/icons/" + slot.modelData.iconImage
+                                                + "_black.png"
+                                        sourceSize: Qt.size(96, 96)
+                                    }
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: slot.modelData.title
+                                    color: "black"
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 12
+                                }
+                            }
+
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: {
+                                    Navigator.back(0)
+                                    page.controller.updateSidebarMenu(slot.modelData.id,
+                                                                      slot.modelData)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 40 }
+        }
+    }
+
+    Text {
+        objectName: "poweredBy"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        visible: !page.keyboardUp
+        text: "Powered By QEMI"
+        color: "black"
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 14
+    }
+}

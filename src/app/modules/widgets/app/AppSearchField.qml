@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// A single-line search field: white, outlined, a search icon before the text, and a hint.
+TextField {
+    id: field
+
+    property color hintColor: "grey"
+    property real hintSize: 16
+
+    leftPadding: 20 + 26 + 10
+    rightPadding: 15
+    topPadding: 15
+    bottomPadding: 15
+    color: "black"
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 16
+    placeholderTextColor: field.hintColor
+    selectByMouse: true
+
+    background: Rectangle {
+        color: "white"
+        radius: 4
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? AppColors.appPrimaryColor : "#8a8a8a"
+        Image {
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: 26
+            height: 26
+            source: "qrc:/assets/icons/ui/search_primary.png"
+            sourceSize: Qt.size(52, 52)
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import Qemi
+
+// A flat tab button, full width and 44 high: primary background and white label when selected,
+// white background and primary label otherwise.
+Button {
+    id: button
+
+    property bool selected: false
+
+    flat: true
+    implicitHeight: 44
+
+    background: Rectangle {
+        radius: 8
+        color: button.selected ? AppColors.appPrimaryColor : "white"
+    }
+    contentItem: Text {
+        text: button.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: button.selected ? "white" : AppColors.appPrimaryColor
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.bodyMedium
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/common/events/event_bus.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/app_settings.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/modules/home/controllers/home_controller.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/initial_bindings.h"
+#include "local_portal.h"
+#include "test_environment.h"
+
+#include <QObject>
+
+namespace qemi::test {
+
+// Records every event of the application bus, in delivery order.
+class EventLog : public QObject {
+public:
+    EventLog() {
+        mainAppEventBus().listen(this, [this](AppEvent::Kind k) { kinds.append(k); });
+    }
+    QList<AppEvent::Kind> kinds;
+};
+
+// A signed-in student against the local portal: the start-up bindings, the route table, the
+// home frame's navigator and a stored token. The home controller is ready when it returns.
+inline HomeController* startHome(LocalPortal& portal) {
+    resetAppState();
+    portal.reset();
+    AppSettings::instance().setPortalUrl(portal.baseUrl().toString());
+    Navigator::instance().setRoutes(AppPages::routes());
+    InitialBindings::dependencies();
+    auto* home = Registry::instance().find<HomeController>();
+    QCoreApplication::processEvents(); // onReady
+    Storage::saveValue(portal.issueToken());
+    home->attachFrame();
+    return home;
+}
+
+} // namespace qemi::test

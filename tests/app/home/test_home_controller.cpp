@@ -1,0 +1,376 @@
+#include "app/common/rest/session_events.h"
+#include "app/core/manual_timing.h"
+#include "app/modules/auth/controllers/auth_controller.h"
+#include "app/modules/home/controllers/static/sidebar_menu.h"
+#include "app/modules/home/home_routes.h"
+#include "home_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace qemi;
+using qemi::test::EventLog;
+using Kinds = QList<AppEvent::Kind>;
+
+// The home controller against the local portal: the profile load, menu clicks, the mobile
+// filter and the end of a session.
+class TestHomeController : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    HomeController* m_home = nullptr;
+
+    void signIn() {
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_VERIFY(m_portal.requests("/api/profile").size() == 1);
+        QTRY_VERIFY(!m_home->isProfileLoading());
+    }
+    QVariantMap sidebarItem(int id) const { return m_home->sidebarMenu().at(id).toMap(); }
+    QList<int> selectedIds() const {
+        QList<int> ids;
+        for (const QVariant& v : m_home->sidebarMenu()) {
+            if (v.toMap().value("isSelected").toBool()) {
+                ids << v.toMap().value("id").toInt();
+            }
+        }
+        return ids;
+    }
+    void click(int id) { m_home->updateSidebarMenu(id, sidebarItem(id)); }
+    QStringList mobileTitles() const {
+        QStringList titles;
+        for (const QVariant& v : m_home->mobileMenu()) {
+            titles << v.toMap().value("title").toString();
+        }
+        return titles;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void init() { m_home = qemi::test::startHome(m_portal); }
+    void cleanupTestCase() { qemi::test::resetAppState(); }
+
+    void loginSuccessLoadsTheProfile() {
+        QCOMPARE(m_home->appTileHeadline(), QString("Welcome"));
+        QVERIFY(m_home->showAvatarLoading());
+        signIn();
+        QCOMPARE(Navigator::instance().currentRoute(0), QString("/home"));
+        QCOMPARE(m_home->sessionToken(), Storage::getValue().value());
+        QCOMPARE(m_home->userToken(), m_home->sessionToken());
+        QVERIFY(m_home->hasProfile());
+        QCOMPARE(m_home->userName(), QString("Ayesha Khan"));
+        QCOMPARE(m_home->appTileHeadline(), QString("Welcome Ayesha Khan!"));
+        QCOMPARE(sidebarItem(6).value("title").toString(), QString("Career Guide"));
+        QCOMPARE(sidebarItem(6).value("heading").toString(), QString("Discover"));
+        QCOMPARE(m_home->nameController(), QString("Ayesha Khan"));
+        QCOMPARE(m_home->fatherNameController(), QString("Imran Khan"));
+        QCOMPARE(m_home->rollNoController(), QString("QEMI-24-017"));
+        QCOMPARE(m_home->verificationController(), QString("Verified"));
+        QVERIFY(!m_home->batchController().isEmpty());
+        QVERIFY(m_home->welcomeMessage().contains("Welcome back"));
+        QCOMPARE(m_home->dynamicOptionsHeading(), QString("Plan Your Next Step"));
+        QVERIFY(!m_home->showAvatarLoading());
+    }
+
+    // A spoiled answer stops the load at its step; what the earlier steps set stays.
+    void failedLoadKeepsEarlierSteps_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("headline");
+
+        const QJsonValue null(QJsonValue::Null);
+        QTest::newRow("dynamic options null") << "data.dynamic_options" << null << "Ayesha Khan"
+                                              << "Welcome Ayesha Khan!";
+        QTest::newRow("data null") << "data" << null << ""
+                                   << "Welcome";
+        QTest::newRow("verify null") << "data.data.verify" << null << ""
+                                     << "Welcome";
+    }
+    void failedLoadKeepsEarlierSteps() {
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, userName);
+        QFETCH(QString, headline);
+        m_portal.setFault("/api/profile", Fault::withValue(path, value));
+        signIn();
+        QCOMPARE(m_home->userName(), userName);
+        QCOMPARE(m_home->appTileHeadline(), headline);
+        QCOMPARE(sidebarItem(6).value("title").toString(), QString("Discover"));
+        QCOMPARE(m_home->nameController(), QString()); // the form was never filled
+        QCOMPARE(m_home->welcomeMessage(), QString());
+    }
+
+    void failedRequestChangesNothing() {
+        m_portal.setFault("/api/profile", Fault::httpStatus(500));
+        signIn();
+        QVERIFY(!m_home->hasProfile());
+        QCOMPARE(m_home->appTileHeadline(), QString("Welcome"));
+    }
+
+    void profileForm_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QString>("verification");
+
+        const QJsonObject a{{"id", 1},          {"title", "A"},      {"protection", "none"},
+                            {"allowed_ips", 0}, {"created_at", "x"}, {"updated_at", "x"}};
+        QJsonObject b = a;
+        b["id"] = 2;
+        b["title"] = "B";
+        QTest::newRow("two batches") << "data.data.batch" << QJsonValue(QJsonArray{a, b}) << "A, B"
+                                     << "Verified";
+        QTest::newRow("no batch") << "data.data.batch" << QJsonValue(QJsonArray{}) << ""
+                                  << "Verified";
+        QTest::newRow("not verified") << "data.data.verify" << QJsonValue(0) << "*"
+                                      << "UnVerified";
+    }
+    void profileForm() {
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, batch);
+        QFETCH(QString, verification);
+        m_portal.setFault("/api/profile", Fault::withValue(path, value));
+        signIn();
+        if (batch != "*") {
+            QCOMPARE(m_home->batchController(), batch);
+        }
+        QCOMPARE(m_home->verificationController(), verification);
+    }
+
+    // Menu clicks: the events in order, the route pushed, one selection, the headline.
+    void menuClick_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<Kinds>("events");
+        QTest::addColumn<QStringList>("stack");
+        QTest::addColumn<QString>("headline");
+
+        using K = AppEvent::Kind;
+        QTest::newRow("quiz") << 3
+                              << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment,
+                                       K::StartFetchingQuiz, K::CloseDrawer}
+                              << QStringList{"/homeSubView", "/quizSubView"} << "Quiz";
+        QTest::newRow("assignment")
+            << 4
+            << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment, K::StartFetchingAssignment,
+                     K::CloseDrawer}
+            << QStringList{"/homeSubView", "/assignmentSubView"} << "Assignment";
+        QTest::newRow("files") << 5
+                               << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment,
+                                        K::CloseDrawer}
+                               << QStringList{"/homeSubView", "/filesSubView"} << "Files";
+        QTest::newRow("home, already open")
+            << 0 << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment, K::CloseDrawer}
+            << QStringList{"/homeSubView"} << "Welcome  Ayesha Khan!";
+        QTest::newRow("certificate")
+            << 8 << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment, K::CloseDrawer}
+            << QStringList{"/homeSubView", "/certificateView"} << "Certificate";
+    }
+    void menuClick() {
+        QFETCH(int, id);
+        QFETCH(Kinds, events);
+        QFETCH(QStringList, stack);
+        QFETCH(QString, headline);
+        signIn();
+        EventLog log;
+        click(id);
+        QTRY_COMPARE(log.kinds, events);
+        QCOMPARE(Navigator::instance().stackNames(HomeRoutes::navigatorId), stack);
+        QCOMPARE(selectedIds(), QList<int>{id});
+        QCOMPARE(m_home->appTileHeadline(), headline);
+    }
+
+    void logoutEntryOnlyAsks() {
+        signIn();
+        click(5);
+        QCoreApplication::processEvents();
+        EventLog log;
+        QSignalSpy dialog(m_home, &HomeController::logoutDialogRequested);
+        const QString headline = m_home->appTileHeadline();
+        click(SidebarMenu::logout);
+        QCOMPARE(dialog.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(log.kinds.isEmpty());
+        QCOMPARE(selectedIds(), QList<int>{5});
+        QCOMPARE(m_home->appTileHeadline(), headline);
+        QCOMPARE(Navigator::instance().stackNames(1),
+                 (QStringList{"/homeSubView", "/filesSubView"}));
+        QVERIFY(Storage::getValue().has_value());
+    }
+
+    void setHomeWhileQuizIsOpen() {
+        signIn();
+        click(SidebarMenu::quiz);
+        QCoreApplication::processEvents();
+        EventLog log;
+        mainAppEventBus().fire(AppEvent::SetHome);
+        QTRY_VERIFY(log.kinds.contains(AppEvent::CloseDrawer));
+        QCOMPARE(log.kinds.mid(1),
+                 (Kinds{AppEvent::StopFetchingQuiz, AppEvent::StopFetchingAssignment,
+                        AppEvent::CloseDrawer}));
+        QCOMPARE(Navigator::instance().currentRoute(1), QString("/homeSubView"));
+        QCOMPARE(selectedIds(), QList<int>{0});
+        QCOMPARE(m_home->appTileHeadline(), QString("Welcome  Ayesha Khan!"));
+    }
+
+    void filterMenuItems_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("capitals") << "NOTES" << QStringList{"Course Notes"};
+        QTest::newRow("trailing blank") << "notes " << QStringList{};
+        QTest::newRow("quiz") << "quiz" << QStringList{"Quiz"};
+        QTest::newRow("u") << "u"
+                           << QStringList{"Quiz", "Course Notes", "Buy Books", "About",
+                                          "Contact Us"};
+        QTest::newRow("disc") << "disc" << QStringList{"Discover"};
+    }
+    void filterMenuItems() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, titles);
+        signIn(); // the renamed Discover row does not change the tiles
+        m_home->filterMenuItems(query);
+        QCOMPARE(mobileTitles(), titles);
+        m_home->filterMenuItems("");
+        QCOMPARE(m_home->mobileMenu(), SidebarMenu::mobileMenuItems());
+        QCOMPARE(m_home->mobileMenu().size(), 12);
+    }
+
+    void logOutEndsTheSession() {
+        ManualTiming timing;
+        Timing::install(&timing);
+        signIn();
+        click(SidebarMenu::quiz);
+        QCoreApplication::processEvents();
+        auto* auth = Registry::instance().find<AuthController>();
+        EventLog log;
+        QSignalSpy ended(m_home, &HomeController::sessionEnded);
+        m_home->logOut();
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!Storage::getValue().has_value());
+        QVERIFY(!m_home->hasProfile());
+        QCOMPARE(m_home->userName(), QString());
+        QCOMPARE(m_home->sessionToken(), QString());
+        QCOMPARE(m_home->appTileHeadline(), QString("Welcome"));
+        QCOMPARE(m_home->nameController(), QString());
+        QCOMPARE(m_home->sidebarMenu(), SidebarMenu::sidebarMenuItems());
+        QCoreApplication::processEvents();
+        QCOMPARE(log.kinds, (Kinds{AppEvent::StopFetchingQuiz, AppEvent::StopFetchingAssignment}));
+        // The start-up bindings ran again and kept the permanent instances.
+        QCOMPARE(Registry::instance().find<HomeController>(), m_home);
+        QCOMPARE(Registry::instance().find<AuthController>(), auth);
+
+        timing.advance(99);
+        QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
+        timing.advance(1);
+        QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/loginView"});
+        Timing::install(nullptr);
+    }
+
+    // The return to sign-in ends the session too; an answer that arrives afterwards is dropped.
+    void sessionEndDropsLateProfile() {
+        m_portal.setFault("/api/profile", Fault::delay(300));
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/profile").size(), 1);
+        QVERIFY(m_home->isProfileLoading());
+        emit SessionEvents::instance().sessionEnded();
+        QVERIFY(!m_home->isProfileLoading());
+        QTest::qWait(600);
+        QVERIFY(!m_home->hasProfile());
+        QCOMPARE(m_home->userName(), QString());
+    }
+
+    void noRequestWithoutAToken() {
+        Storage::clearStorage();
+        m_home->getUserProfile();
+        QVERIFY(!m_home->isProfileLoading());
+        QTest::qWait(100);
+        QVERIFY(m_portal.requests("/api/profile").isEmpty());
+    }
+
+    void secondSignInLoadsAgain() {
+        signIn();
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/profile").size(), 2);
+        QTRY_VERIFY(!m_home->isProfileLoading());
+        QVERIFY(m_home->videoCategories().isEmpty());
+        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+        QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
+    }
+
+    // The avatar: the picked file, the placeholder for a name shorter than 2, else the portal's.
+    void avatar_data() {
+        QTest::addColumn<QJsonValue>("image");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one character")
+            << QJsonValue("x") << "qrc:/assets/images/profile_placeholder.jpg";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null)
+                              << "qrc:/assets/images/profile_placeholder.jpg";
+        QTest::newRow("file") << QJsonValue("ab.png") << "/uploads/profileimage/ab.png";
+    }
+    void avatar() {
+        QFETCH(QJsonValue, image);
+        QFETCH(QString, expected);
+        Fault fault = Fault::withValue("data.data.profile_image", image);
+        fault.setValues.append({"data.data.name", QJsonValue("Ali")});
+        m_portal.setFault("/api/profile", fault);
+        signIn();
+        QVERIFY(m_home->avatarSource().toString().endsWith(expected));
+        // A short name is no reason for the loading indicator once the profile is there.
+        QCOMPARE(m_home->userName(), QString("Ali"));
+        QVERIFY(!m_home->showAvatarLoading());
+        const QUrl picked = QUrl::fromLocalFile("/tmp/me.png");
+        m_home->setPickedProfileImage(picked);
+        QCOMPARE(m_home->avatarSource(), picked);
+    }
+
+    void announcementPadding_data() {
+        QTest::addColumn<QString>("stripe");
+        QTest::addColumn<QString>("markup");
+        const QString pad = QString("&nbsp;").repeated(75);
+        QTest::newRow("no closing tag") << "Exams on Monday"
+                                        << "Exams on Monday";
+        QTest::newRow("one paragraph") << "<p>Exams</p>"
+                                       << "<p>Exams" + pad + "</p>";
+        QTest::newRow("nested") << "<p><b>A</b> b</p>"
+                                << "<p><b>A</b> b" + pad + "</p>";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void announcementPadding() {
+        QFETCH(QString, stripe);
+        QFETCH(QString, markup);
+        m_portal.setFault("/api/profile", Fault::withValue("data.announcement_stripe", stripe));
+        signIn();
+        QCOMPARE(m_home->announcementMarkup(), markup);
+    }
+
+    void homeNavigatorRoutes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home") << "/homeSubView"
+                              << "HomeSubView.qml";
+        QTest::newRow("search") << "/mobileSearchView"
+                                << "MobileSearchView.qml";
+        QTest::newRow("about") << "/aboutSubView"
+                               << "AboutUsSubView.qml";
+        QTest::newRow("discover") << "/dynamicOptions"
+                                  << "DynamicOptionsSubView.qml";
+        QTest::newRow("profile") << "/profileSubView"
+                                 << "ProfileSubView.qml";
+        QTest::newRow("buy books") << "/buyBooksSubView"
+                                   << "ProfileSubView.qml";
+        QTest::newRow("unknown") << "/nowhere"
+                                 << "ProfileSubView.qml";
+        QTest::newRow("quiz, later") << "/quizSubView"
+                                     << "SectionPlaceholder.qml";
+    }
+    void homeNavigatorRoutes() {
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        const RouteDef def = HomeRoutes::generate(name);
+        QVERIFY2(def.page.toString().endsWith("/" + page), qPrintable(def.page.toString()));
+        QCOMPARE(def.transition, QString("fade"));
+    }
+};
+
+QEMI_TEST_MAIN(TestHomeController)
+#include "test_home_controller.moc"

@@ -1,0 +1,188 @@
+#include "app/modules/home/home_routes.h"
+#include "app/my_app.h"
+#include "app/platform_setup.h"
+#include "home_fixture.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace qemi;
+
+// The home frame in the whole window, signed in against the local portal.
+class TestHomeView : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    std::unique_ptr<MyApp> m_app;
+    QQuickWindow* m_window = nullptr;
+    HomeController* m_home = nullptr;
+
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+        if (item->objectName() == name) {
+            found << item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collect(child, name, found);
+        }
+    }
+    QList<QQuickItem*> visibleItems(const QString& name, QQuickItem* root = nullptr) const {
+        QList<QQuickItem*> found;
+        collect(root ? root : m_window->contentItem(), name, found);
+        QList<QQuickItem*> shown;
+        for (QQuickItem* item : found) {
+            if (item->isVisible()) {
+                shown << item;
+            }
+        }
+        return shown;
+    }
+    void saveShot(const QString& name) {
+        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(500);
+            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        }
+    }
+    QQuickItem* frameItem() const { return visibleItems("homeView").value(0); }
+    void open(int id) {
+        m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
+        QTest::qWait(400); // the fade
+    }
+    std::unique_ptr<QQuickItem> header(int width) {
+        QQmlComponent component(m_app->engine());
+        component.setData("import Qemi\nAppHeaderBar { width: " + QByteArray::number(width) +
+                              "; height: 120 }",
+                          QUrl("qrc:/test/header.qml"));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        if (!item) {
+            qWarning() << component.errorString();
+        }
+        return std::unique_ptr<QQuickItem>(item);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+        configureApplication();
+        Storage::saveValue(m_portal.issueToken());
+        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
+        m_app->start();
+        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
+        QVERIFY(m_window);
+        m_window->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_home = Registry::instance().find<HomeController>();
+        QTRY_COMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
+        QTRY_VERIFY(m_home->hasProfile());
+        // The frame attaches its navigator once its page has been built.
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                                  QString("/homeSubView"), 20000);
+    }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void homeScreen() {
+        QTRY_COMPARE(visibleItems("welcomeCard").size(), 1);
+        // 13 rows: Buy Books is not drawn.
+        QCOMPARE(visibleItems("sidebarEntry", visibleItems("sidebar").value(0)).size(), 13);
+        QCOMPARE(visibleItems("selectedBand", visibleItems("sidebar").value(0)).size(), 1);
+        QVERIFY(visibleItems("avatarLoading").isEmpty());
+        QCOMPARE(visibleItems("headerAvatar").size(), 1);
+        QVERIFY(!visibleItems("announcementText").isEmpty());
+        saveShot("home-1280x800");
+        m_window->resize(500, 800);
+        QTest::qWait(300);
+        QCOMPARE(visibleItems("headerNarrow").size(), 1);
+        saveShot("home-500x800");
+        m_window->resize(1280, 800);
+        QTest::qWait(300);
+    }
+
+    void headerBreakpoint_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("901") << 901 << true;
+        QTest::newRow("900") << 900 << false;
+    }
+    void headerBreakpoint() {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        auto bar = header(width);
+        QVERIFY(bar);
+        QCOMPARE(visibleItems("headerWide", bar.get()).size(), wide ? 1 : 0);
+        QCOMPARE(visibleItems("headerNarrow", bar.get()).size(), wide ? 0 : 1);
+    }
+
+    void mobileSearchFiltered() {
+        Navigator::instance().toNamed("/mobileSearchView", HomeRoutes::navigatorId);
+        QTRY_COMPARE(visibleItems("mobileTile").size(), 12);
+        m_home->filterMenuItems("u");
+        QTRY_COMPARE(visibleItems("mobileTile").size(), 5);
+        QQuickItem* field = visibleItems("mobileSearchField").value(0);
+        QVERIFY(field);
+        field->setProperty("text", "u");
+        QTest::qWait(300);
+        saveShot("mobile-search-u");
+        field->setProperty("text", "");
+        QTRY_COMPARE(visibleItems("mobileTile").size(), 12);
+        Navigator::instance().back(HomeRoutes::navigatorId);
+        QTest::qWait(300);
+    }
+
+    void contentPages_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("about") << 10 << "More About QEMI"
+                               << "about";
+        QTest::newRow("discover") << 6 << "Plan Your Next Step"
+                                  << "discover";
+    }
+    void contentPages() {
+        QFETCH(int, id);
+        QFETCH(QString, heading);
+        QFETCH(QString, shot);
+        if (!QFile::exists(":/Qemi/app/common/web/AppWebEngineView.qml")) {
+            QSKIP("this build has no web view component yet");
+        }
+        open(id);
+        QTRY_COMPARE(visibleItems("contentHeading").size(), 1);
+        QCOMPARE(visibleItems("contentHeading").first()->property("text").toString(), heading);
+        QTRY_COMPARE(visibleItems("contentWebView").size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !visibleItems("contentWebView").first()->property("loading").toBool(), 20000);
+        saveShot(shot);
+        open(0);
+        // The web view went with its page.
+        QTRY_COMPARE(visibleItems("contentWebView").size(), 0);
+    }
+
+    void logoutDialogAsksAndCancels() {
+        QObject* dialog = frameItem()->findChild<QObject*>("logoutDialog");
+        QVERIFY(dialog);
+        open(13);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Logout?"));
+        saveShot("logout-dialog");
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(Storage::getValue().has_value());
+        QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
+    }
+
+    void closeDrawerClosesTheDrawer() {
+        QObject* drawer = frameItem()->findChild<QObject*>("homeDrawer");
+        QVERIFY(drawer);
+        QMetaObject::invokeMethod(drawer, "open");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        open(5);
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+        open(0);
+    }
+};
+
+QEMI_TEST_MAIN(TestHomeView)
+#include "test_home_view.moc"
