@@ -18,7 +18,7 @@ PACKAGES=(
   qml6-module-qt-labs-platform qml6-module-qtcore
   qt6-l10n-tools
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri libegl1 fonts-dejavu-core
-  dbus dbus-x11 gnome-keyring
+  dbus gnome-keyring
   ffmpeg imagemagick librsvg2-bin time openssl ca-certificates xdotool
 )
 
