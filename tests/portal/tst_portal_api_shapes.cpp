@@ -6,7 +6,7 @@
 #include <QTest>
 
 // Every read endpoint answers in the shape its client parses strictly: key names, types, nesting
-// and null only where a record allows it. A spec line reads "selector: key:type key:type?", where
+// and null only where a record allows it. A shape line reads "selector: key:type key:type?", where
 // the selector walks objects by key and arrays by "[]", and "?" admits null.
 class TestPortalApiShapes : public QObject {
     Q_OBJECT
@@ -79,7 +79,7 @@ void TestPortalApiShapes::initTestCase() {
 void TestPortalApiShapes::answersInDocumentedShape_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QJsonObject>("body"); // POST when not empty
-    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QStringList>("shape");
     const QString envelope = QStringLiteral(": success:bool message:string");
 
     QTest::newRow("profile")
@@ -154,20 +154,20 @@ void TestPortalApiShapes::answersInDocumentedShape_data() {
 void TestPortalApiShapes::answersInDocumentedShape() {
     QFETCH(QString, path);
     QFETCH(QJsonObject, body);
-    QFETCH(QStringList, spec);
+    QFETCH(QStringList, shape);
     const PortalReply reply = body.isEmpty() ? m_client->get(path, apiHeaders(m_token))
                                              : m_client->postJson(path, body, apiHeaders(m_token));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.header("Content-Type"), QByteArray("application/json"));
     const QJsonValue root = QJsonDocument::fromJson(reply.body).object();
 
-    for (const QString& line : spec) {
+    for (const QString& line : shape) {
         const QString selector = line.section(QLatin1Char(':'), 0, 0);
         const QList<QJsonValue> records = select(root, selector);
         QVERIFY2(!records.isEmpty(), qPrintable("nothing at " + selector));
         for (const auto& record : records) {
             if (record.isNull())
-                continue; // a nullable record, admitted by its parent's spec
+                continue; // a nullable record, admitted by its parent's shape
             QVERIFY2(record.isObject(), qPrintable(selector + " is not an object"));
             const auto fields =
                 line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -24,14 +24,14 @@ ByteRange resolveByteRange(const QByteArray& rangeHeader, qint64 size) {
     const QByteArray header = rangeHeader.trimmed();
     if (!header.startsWith("bytes="))
         return whole;
-    const QByteArray spec = header.mid(6).trimmed();
-    if (spec.contains(','))
+    const QByteArray rangeText = header.mid(6).trimmed();
+    if (rangeText.contains(','))
         return whole;
-    const qsizetype dash = spec.indexOf('-');
+    const qsizetype dash = rangeText.indexOf('-');
     if (dash < 0)
         return whole;
-    const QByteArray firstText = spec.left(dash).trimmed();
-    const QByteArray lastText = spec.mid(dash + 1).trimmed();
+    const QByteArray firstText = rangeText.left(dash).trimmed();
+    const QByteArray lastText = rangeText.mid(dash + 1).trimmed();
 
     ByteRange range;
     range.kind = ByteRange::Kind::Partial;

@@ -18,43 +18,43 @@ QList<FormPart> textParts(const FormFields& fields) {
 } // namespace
 
 DioReply* DioClient::get(const QString& address) const {
-    RequestSpec spec;
-    spec.verb = "GET";
-    spec.url = QUrl(address);
-    spec.timeout = m_options.timeout;
-    spec.manager = m_options.manager;
-    return DioRequest::start(std::move(spec));
+    RequestPlan plan;
+    plan.verb = "GET";
+    plan.url = QUrl(address);
+    plan.timeout = m_options.timeout;
+    plan.manager = m_options.manager;
+    return DioRequest::start(std::move(plan));
 }
 
 DioReply* DioClient::post(const QString& address, const JsonFields& data) const {
-    RequestSpec spec;
-    spec.verb = "POST";
-    spec.url = QUrl(address);
-    spec.jsonBody = encodeJsonFields(data);
-    spec.timeout = m_options.timeout;
-    spec.manager = m_options.manager;
-    return DioRequest::start(std::move(spec));
+    RequestPlan plan;
+    plan.verb = "POST";
+    plan.url = QUrl(address);
+    plan.jsonBody = encodeJsonFields(data);
+    plan.timeout = m_options.timeout;
+    plan.manager = m_options.manager;
+    return DioRequest::start(std::move(plan));
 }
 
 DioReply* DioClient::getBlob(const QString& address) const {
-    RequestSpec spec;
-    spec.verb = "GET";
-    spec.url = QUrl(address);
-    spec.rawBytes = true;
-    spec.timeout = m_options.timeout;
-    spec.manager = m_options.manager;
-    return DioRequest::start(std::move(spec));
+    RequestPlan plan;
+    plan.verb = "GET";
+    plan.url = QUrl(address);
+    plan.rawBytes = true;
+    plan.timeout = m_options.timeout;
+    plan.manager = m_options.manager;
+    return DioRequest::start(std::move(plan));
 }
 
 DioReply* DioClient::upload(const QString& address, const QList<FormPart>& parts) const {
-    RequestSpec spec;
-    spec.verb = "POST";
-    spec.url = QUrl(address);
-    spec.multipart = true;
-    spec.form = parts;
-    spec.timeout = m_options.timeout;
-    spec.manager = m_options.manager;
-    return DioRequest::start(std::move(spec));
+    RequestPlan plan;
+    plan.verb = "POST";
+    plan.url = QUrl(address);
+    plan.multipart = true;
+    plan.form = parts;
+    plan.timeout = m_options.timeout;
+    plan.manager = m_options.manager;
+    return DioRequest::start(std::move(plan));
 }
 
 DioReply* DioClient::uploadFile(const QString& address, const QString& fileField,

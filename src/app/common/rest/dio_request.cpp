@@ -58,21 +58,21 @@ bool isCredential(const QByteArray& name) {
 
 } // namespace
 
-DioRequest* DioRequest::start(RequestSpec spec) {
-    auto* request = new DioRequest(std::move(spec));
+DioRequest* DioRequest::start(RequestPlan plan) {
+    auto* request = new DioRequest(std::move(plan));
     request->m_elapsed.start();
-    request->send(request->m_spec.url);
+    request->send(request->m_plan.url);
     return request;
 }
 
-DioRequest::DioRequest(RequestSpec spec) : m_spec(std::move(spec)) {}
+DioRequest::DioRequest(RequestPlan plan) : m_plan(std::move(plan)) {}
 
 void DioRequest::send(const QUrl& url) {
     m_currentUrl = url;
     QString why;
     const RequestPolicy::Verdict verdict = RequestPolicy::check(url, &why);
     if (verdict == RequestPolicy::Verdict::Refused) {
-        qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << why;
+        qCWarning(lcNet).noquote() << "not sent:" << m_plan.verb << shown(url) << "-" << why;
         failLater(ApiResult::Error::NotSent, why);
         return;
     }
@@ -80,7 +80,7 @@ void DioRequest::send(const QUrl& url) {
     try {
         headers = Header::getSecureHeader();
     } catch (const std::exception& e) {
-        qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << e.what();
+        qCWarning(lcNet).noquote() << "not sent:" << m_plan.verb << shown(url) << "-" << e.what();
         failLater(ApiResult::Error::NotSent, QString::fromUtf8(e.what()));
         return;
     }
@@ -90,14 +90,14 @@ void DioRequest::send(const QUrl& url) {
         if (verdict == RequestPolicy::Verdict::WithoutCredentials && isCredential(name)) {
             continue;
         }
-        if (m_spec.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+        if (m_plan.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
             continue; // the multipart body brings its own type with its boundary
         }
         request.setRawHeader(name, value);
     }
     // One inactivity time-out covers connecting, sending and receiving: the transfer is
     // abandoned when no byte moves for that long.
-    request.setTransferTimeout(static_cast<int>(m_spec.timeout.count()));
+    request.setTransferTimeout(static_cast<int>(m_plan.timeout.count()));
     // API answers carry personal data: never from or into the image cache.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -107,22 +107,22 @@ void DioRequest::send(const QUrl& url) {
                          QNetworkRequest::ManualRedirectPolicy);
     DioInterceptor().onRequest(request);
 
-    QNetworkAccessManager& manager = m_spec.manager ? *m_spec.manager : NetworkAccess::manager();
+    QNetworkAccessManager& manager = m_plan.manager ? *m_plan.manager : NetworkAccess::manager();
     QNetworkReply* reply = nullptr;
-    if (m_spec.verb == "GET") {
+    if (m_plan.verb == "GET") {
         reply = manager.get(request);
-    } else if (m_spec.multipart) {
+    } else if (m_plan.multipart) {
         QString error;
-        QHttpMultiPart* body = buildMultipart(m_spec.form, &error);
+        QHttpMultiPart* body = buildMultipart(m_plan.form, &error);
         if (!body) {
-            qCWarning(lcNet).noquote() << "not sent:" << m_spec.verb << shown(url) << "-" << error;
+            qCWarning(lcNet).noquote() << "not sent:" << m_plan.verb << shown(url) << "-" << error;
             failLater(ApiResult::Error::NotSent, error);
             return;
         }
         reply = manager.post(request, body);
         body->setParent(reply);
     } else {
-        reply = manager.post(request, m_spec.jsonBody);
+        reply = manager.post(request, m_plan.jsonBody);
     }
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
@@ -148,7 +148,7 @@ void DioRequest::onFinished(QNetworkReply* reply) {
     result.statusCode = status.toInt();
     result.body = reply->readAll();
 
-    if (m_spec.verb == "GET" && isRedirect(result.statusCode)) {
+    if (m_plan.verb == "GET" && isRedirect(result.statusCode)) {
         const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         const QUrl target = m_currentUrl.resolved(location);
         if (location.isValid() && m_redirects < kMaxRedirects &&
@@ -163,7 +163,7 @@ void DioRequest::onFinished(QNetworkReply* reply) {
 
     const bool success = result.statusCode >= 200 && result.statusCode <= 299;
     const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (isJsonType(type) && !(success && m_spec.rawBytes)) {
+    if (isJsonType(type) && !(success && m_plan.rawBytes)) {
         if (result.body.trimmed().isEmpty()) {
             result.isJson = true;
             result.data = QJsonValue(QJsonValue::Null);
@@ -199,7 +199,7 @@ void DioRequest::complete(ApiResult result) {
     if (isFinished()) {
         return;
     }
-    qCDebug(lcNet).noquote() << m_spec.verb << shown(m_currentUrl) << "->"
+    qCDebug(lcNet).noquote() << m_plan.verb << shown(m_currentUrl) << "->"
                              << (result.hasResponse() ? QString::number(result.statusCode)
                                                       : result.errorText)
                              << "in" << m_elapsed.elapsed() << "ms";

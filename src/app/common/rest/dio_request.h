@@ -14,7 +14,7 @@ class QNetworkReply;
 namespace qemi {
 
 // What DioClient asks for: the verb, the address and the body.
-struct RequestSpec {
+struct RequestPlan {
     QByteArray verb; // "GET" or "POST"
     QUrl url;
     QByteArray jsonBody;  // POST with a JSON body
@@ -32,17 +32,17 @@ class DioRequest final : public DioReply {
     Q_OBJECT
 public:
     static constexpr int kMaxRedirects = 5;
-    static DioRequest* start(RequestSpec spec);
+    static DioRequest* start(RequestPlan plan);
 
 private:
-    explicit DioRequest(RequestSpec spec);
+    explicit DioRequest(RequestPlan plan);
     void send(const QUrl& url);
     void onFinished(QNetworkReply* reply);
     void failLater(ApiResult::Error error, const QString& text);
     void complete(ApiResult result);
     void doAbort() override;
 
-    RequestSpec m_spec;
+    RequestPlan m_plan;
     QPointer<QNetworkReply> m_reply;
     QUrl m_currentUrl;
     int m_redirects = 0;
