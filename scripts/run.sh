@@ -6,13 +6,14 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/build.sh" default
 bin="$here/build/default/bin"
+portal_bin="$here/build/default/tools/local-portal/local-portal"
 portal_pid=""
 cleanup() { [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 args=("$@")
-if [ -z "${QEMI_PORTAL_URL:-}" ] && [[ " $* " != *" --portal "* ]] && [ -x "$bin/local-portal" ]; then
+if [ -z "${QEMI_PORTAL_URL:-}" ] && [[ " $* " != *" --portal "* ]] && [ -x "$portal_bin" ]; then
   log="$(mktemp)"
-  "$bin/local-portal" --port 0 > "$log" 2>&1 &
+  "$portal_bin" --port 0 > "$log" 2>&1 &
   portal_pid=$!
   for _ in $(seq 1 100); do
     url="$(grep -o 'https\?://127\.0\.0\.1:[0-9]*' "$log" | head -n 1 || true)"
