@@ -19,7 +19,7 @@ PACKAGES=(
   qt6-l10n-tools
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri libegl1 fonts-dejavu-core
   dbus gnome-keyring
-  ffmpeg imagemagick librsvg2-bin time openssl ca-certificates xdotool
+  ffmpeg mpv imagemagick librsvg2-bin time openssl ca-certificates xdotool
 )
 
 missing=()
