@@ -1,11 +1,10 @@
 #include "media_library.h"
 
-#include <QLoggingCategory>
+#include "../../modules/videos/player/player_logging.h"
+
 #include <clocale>
 #include <mpv/client.h>
 #include <stdexcept>
-
-Q_LOGGING_CATEGORY(lcMedia, "qemi.player")
 
 namespace qemi {
 
@@ -18,8 +17,8 @@ void MediaLibrary::ensureInitialized() {
     }
     mpv_handle* probe = mpv_create();
     if (!probe) {
-        qCCritical(lcMedia) << "libmpv could not create a player. Install libmpv (Debian: "
-                               "libmpv2) and start the program again.";
+        qCCritical(lcPlayer) << "libmpv could not create a player. Install libmpv (Debian: "
+                                "libmpv2) and start the program again.";
         throw std::runtime_error("libmpv could not be initialised");
     }
     mpv_destroy(probe);

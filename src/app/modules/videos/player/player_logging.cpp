@@ -1,0 +1,7 @@
+#include "player_logging.h"
+
+namespace qemi {
+
+Q_LOGGING_CATEGORY(lcPlayer, "qemi.player")
+
+} // namespace qemi

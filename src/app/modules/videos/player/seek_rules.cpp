@@ -1,0 +1,15 @@
+#include "seek_rules.h"
+
+#include <cmath>
+
+namespace qemi {
+
+double SeekRules::rewindTarget(double p) {
+    return std::trunc(p) > jumpSeconds ? p - jumpSeconds : 0.0;
+}
+
+double SeekRules::forwardTarget(double p) {
+    return p + jumpSeconds;
+}
+
+} // namespace qemi

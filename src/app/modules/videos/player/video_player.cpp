@@ -1,0 +1,362 @@
+#include "video_player.h"
+
+#include "player_logging.h"
+#include "seek_rules.h"
+#include "video_controller.h"
+
+#include <QMetaObject>
+#include <mpv/client.h>
+
+namespace qemi {
+namespace {
+
+// Properties observed, by their reply id.
+enum Observed : quint64 { Pause = 1, TimePos, Duration, Volume, Speed, Width, Height };
+
+void setOption(mpv_handle* mpv, const char* name, const QByteArray& value) {
+    const int error = mpv_set_option_string(mpv, name, value.constData());
+    if (error < 0) {
+        qCWarning(lcPlayer) << "libmpv refused the option" << name << mpv_error_string(error);
+    }
+}
+
+} // namespace
+
+VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
+    : QObject(parent), m_configuration(configuration), m_mpv(mpv_create()) {
+    if (!m_mpv) {
+        qCCritical(lcPlayer) << "libmpv could not create a player";
+        return;
+    }
+    setOption(m_mpv, "title", configuration.title.toUtf8());
+    // The picture goes through the render API only; no window, keys or scripts of mpv's own.
+    setOption(m_mpv, "vo", "libmpv");
+    setOption(m_mpv, "hwdec", "no");
+    setOption(m_mpv, "idle", "yes");
+    setOption(m_mpv, "keep-open", "yes");
+    setOption(m_mpv, "input-default-bindings", "no");
+    setOption(m_mpv, "input-vo-keyboard", "no");
+    setOption(m_mpv, "osc", "no");
+    setOption(m_mpv, "ytdl", "no");
+    setOption(m_mpv, "load-scripts", "no");
+    setOption(m_mpv, "config", "no");
+    setOption(m_mpv, "terminal", "no");
+    // Only network and file addresses are opened.
+    setOption(m_mpv, "demuxer-max-bytes", "64MiB");
+    const int error = mpv_initialize(m_mpv);
+    if (error < 0) {
+        qCCritical(lcPlayer) << "libmpv could not start a player:" << mpv_error_string(error);
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    mpv_request_log_messages(m_mpv, configuration.logLevel.toUtf8().constData());
+    mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, Volume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, Speed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, Width, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, Height, "dheight", MPV_FORMAT_INT64);
+    mpv_set_wakeup_callback(
+        m_mpv,
+        [](void* self) {
+            // Called on one of mpv's threads: hand over to the UI loop, once per batch.
+            auto* player = static_cast<VideoPlayer*>(self);
+            if (!player->m_drainQueued.exchange(true)) {
+                QMetaObject::invokeMethod(player, "drainEvents", Qt::QueuedConnection);
+            }
+        },
+        this);
+}
+
+VideoPlayer::~VideoPlayer() {
+    if (!m_mpv) {
+        return;
+    }
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    // The render context goes before the core it belongs to.
+    delete m_controller.data();
+    mpv_terminate_destroy(m_mpv);
+}
+
+VideoController* VideoPlayer::videoController() {
+    if (!m_controller && m_mpv) {
+        m_controller = new VideoController(this);
+        emit videoControllerChanged();
+    }
+    return m_controller;
+}
+
+void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
+    if (!m_mpv) {
+        emit openFailed(QStringLiteral("the player is not available"));
+        return;
+    }
+    ++m_openGeneration;
+    m_jump = Jump::None;
+    m_pendingUrl = url.toString(QUrl::FullyEncoded).toUtf8();
+
+    // The headers and the pause flag are written first; the file is loaded once both writes
+    // have been acknowledged (asynchronous requests may otherwise run in any order).
+    QList<QByteArray> lines;
+    for (const auto& [name, value] : headers) {
+        lines.append(name + ": " + value);
+    }
+    QList<mpv_node> items(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        items[i].format = MPV_FORMAT_STRING;
+        items[i].u.string = const_cast<char*>(lines[i].constData());
+    }
+    mpv_node_list list{static_cast<int>(items.size()), items.data(), nullptr};
+    mpv_node node;
+    node.format = MPV_FORMAT_NODE_ARRAY;
+    node.u.list = &list;
+    m_pendingBeforeLoad = 2;
+    mpv_set_property_async(m_mpv, tagged(SetHeaders), "http-header-fields", MPV_FORMAT_NODE, &node);
+    setPaused(!play);
+    setFlag("pause", !play, tagged(SetPause));
+}
+
+void VideoPlayer::stop() {
+    ++m_openGeneration;
+    m_jump = Jump::None;
+    m_pendingBeforeLoad = 0;
+    command({"stop"});
+    setLoaded(false);
+    applyPosition(0);
+}
+
+void VideoPlayer::playOrPause() {
+    if (m_paused) {
+        play();
+    } else {
+        pause();
+    }
+}
+
+// The state changes at once (so that a second toggle right after the first undoes it); the
+// player's own report confirms it later.
+void VideoPlayer::play() {
+    setPaused(false);
+    setFlag("pause", false);
+}
+
+void VideoPlayer::pause() {
+    setPaused(true);
+    setFlag("pause", true);
+}
+
+void VideoPlayer::seek(double seconds) {
+    command({"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
+}
+
+void VideoPlayer::rewind() {
+    m_jump = Jump::Back;
+}
+
+void VideoPlayer::forward() {
+    m_jump = Jump::Forward;
+}
+
+void VideoPlayer::setVolume(double volume) {
+    volume = qBound(0.0, volume, 100.0);
+    setDouble("volume", volume);
+    if (!qFuzzyCompare(m_volume, volume)) {
+        m_volume = volume;
+        emit volumeChanged();
+    }
+}
+
+void VideoPlayer::setRate(double rate) {
+    setDouble("speed", rate);
+    if (!qFuzzyCompare(m_rate, rate)) {
+        m_rate = rate;
+        emit rateChanged();
+    }
+}
+
+void VideoPlayer::applyPosition(double seconds) {
+    if (m_position != seconds) {
+        m_position = seconds;
+        emit positionChanged();
+    }
+    const Jump jump = std::exchange(m_jump, Jump::None);
+    if (jump == Jump::Back) {
+        seek(SeekRules::rewindTarget(seconds));
+    } else if (jump == Jump::Forward) {
+        seek(SeekRules::forwardTarget(seconds));
+    }
+}
+
+void VideoPlayer::drainEvents() {
+    m_drainQueued = false;
+    while (m_mpv) {
+        mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE) {
+            break;
+        }
+        handleEvent(*event);
+    }
+}
+
+void VideoPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        onPropertyChange(event);
+        break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+    case MPV_EVENT_COMMAND_REPLY:
+        onRequestReply(event.reply_userdata, event.error);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        setLoaded(true);
+        qCDebug(lcPlayer) << "Video opened successfully";
+        emit opened();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            setLoaded(false);
+            emit openFailed(QString::fromUtf8(mpv_error_string(end->error)));
+        } else if (end->reason != MPV_END_FILE_REASON_REDIRECT) {
+            setLoaded(false);
+        }
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* msg = static_cast<const mpv_event_log_message*>(event.data);
+        const QString line = QStringLiteral("[%1] %2").arg(QString::fromUtf8(msg->prefix),
+                                                           QString::fromUtf8(msg->text).trimmed());
+        if (msg->log_level <= MPV_LOG_LEVEL_ERROR) {
+            qCWarning(lcPlayer).noquote() << line;
+        } else {
+            qCDebug(lcPlayer).noquote() << line;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VideoPlayer::onPropertyChange(const mpv_event& event) {
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    const bool has = property->format != MPV_FORMAT_NONE && property->data;
+    switch (event.reply_userdata) {
+    case Pause:
+        setPaused(has ? *static_cast<int*>(property->data) != 0 : true);
+        break;
+    case TimePos:
+        applyPosition(has ? *static_cast<double*>(property->data) : 0.0);
+        break;
+    case Duration: {
+        const double d = has ? *static_cast<double*>(property->data) : 0.0;
+        if (m_duration != d) {
+            m_duration = d;
+            emit durationChanged();
+        }
+        break;
+    }
+    case Volume:
+        if (has && m_volume != *static_cast<double*>(property->data)) {
+            m_volume = *static_cast<double*>(property->data);
+            emit volumeChanged();
+        }
+        break;
+    case Speed:
+        if (has && m_rate != *static_cast<double*>(property->data)) {
+            m_rate = *static_cast<double*>(property->data);
+            emit rateChanged();
+        }
+        break;
+    case Width:
+    case Height: {
+        const int value = has ? static_cast<int>(*static_cast<qint64*>(property->data)) : 0;
+        QSize size = m_videoSize;
+        if (event.reply_userdata == Width) {
+            size.setWidth(value);
+        } else {
+            size.setHeight(value);
+        }
+        if (size != m_videoSize) {
+            m_videoSize = size;
+            emit videoSizeChanged();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VideoPlayer::onRequestReply(quint64 tag, int error) {
+    const quint64 request = tag & 0xf;
+    if (error < 0) {
+        qCWarning(lcPlayer) << "libmpv request failed:" << mpv_error_string(error);
+    }
+    if (request == Other || (tag >> 4) != m_openGeneration) {
+        return; // not part of the current opening
+    }
+    if (request == LoadFile) {
+        if (error < 0) {
+            emit openFailed(QString::fromUtf8(mpv_error_string(error)));
+        }
+        return;
+    }
+    if (--m_pendingBeforeLoad == 0) {
+        command({"loadfile", m_pendingUrl, "replace"}, tagged(LoadFile));
+    }
+}
+
+void VideoPlayer::setLoaded(bool loaded) {
+    if (m_loaded == loaded) {
+        return;
+    }
+    const bool wasPlaying = playing();
+    m_loaded = loaded;
+    emit loadedChanged();
+    if (playing() != wasPlaying) {
+        emit playingChanged();
+    }
+}
+
+void VideoPlayer::setPaused(bool paused) {
+    if (m_paused == paused) {
+        return;
+    }
+    const bool wasPlaying = playing();
+    m_paused = paused;
+    if (playing() != wasPlaying) {
+        emit playingChanged();
+    }
+}
+
+void VideoPlayer::command(const QList<QByteArray>& args, quint64 tag) {
+    if (!m_mpv) {
+        return;
+    }
+    QList<const char*> argv;
+    for (const QByteArray& a : args) {
+        argv.append(a.constData());
+    }
+    argv.append(nullptr);
+    mpv_command_async(m_mpv, tag, argv.data());
+}
+
+void VideoPlayer::setFlag(const char* name, bool value, quint64 tag) {
+    if (!m_mpv) {
+        return;
+    }
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_mpv, tag, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void VideoPlayer::setDouble(const char* name, double value) {
+    if (!m_mpv) {
+        return;
+    }
+    mpv_set_property_async(m_mpv, Other, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+} // namespace qemi
