@@ -145,6 +145,13 @@ std::optional<JsonReader> JsonReader::optionalObject(const QString& key) const {
     return requiredObject(key);
 }
 
+std::optional<QString> JsonReader::optionalString(const QString& key) const {
+    if (!m_object.contains(key) || m_object.value(key).isNull()) {
+        return std::nullopt;
+    }
+    return requiredString(key);
+}
+
 void JsonReader::validate(const QString& key, Kind kind, bool nullable) const {
     value(key, kind, nullable);
 }

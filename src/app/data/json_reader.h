@@ -48,6 +48,8 @@ public:
     bool boolOr(const QString& key, bool fallback = false) const;
     // Absent or null gives no object.
     std::optional<JsonReader> optionalObject(const QString& key) const;
+    // Absent or null gives no text; another type is an error.
+    std::optional<QString> optionalString(const QString& key) const;
 
     // Present, of that kind, and null only when nullable.
     void validate(const QString& key, Kind kind, bool nullable = false) const;

@@ -1,0 +1,126 @@
+#include "save_rule.h"
+
+#include "download_logging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+namespace qemi {
+
+namespace {
+
+// How many "(n)" names are tried before a save gives up.
+constexpr int kMaxChoices = 100000;
+
+bool isUnsafe(QChar c) {
+    static const QString reserved = QStringLiteral("/\\:<>\"|?*");
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || reserved.contains(c);
+}
+
+[[noreturn]] void fail(const QString& text) {
+    throw std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+SaveName SaveName::fromFileName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return {fileName, std::nullopt};
+    }
+    return {fileName.left(dot), fileName.mid(dot + 1)};
+}
+
+QString SaveName::fileName(int n) const {
+    QString b = SaveRule::plainName(base);
+    const QString ext = extension ? QLatin1Char('.') + SaveRule::plainName(*extension) : QString();
+    const QString whole = b + ext;
+    if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String("..")) {
+        b = QStringLiteral("download");
+    }
+    if (n > 0) {
+        b += QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    }
+    return b + ext;
+}
+
+QString SaveRule::documentsFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString SaveRule::plainName(const QString& name) {
+    QString plain = name;
+    for (QChar& c : plain) {
+        if (isUnsafe(c)) {
+            c = QLatin1Char('_');
+        }
+    }
+    return plain;
+}
+
+QString SaveRule::freePath(const QString& folder, const SaveName& name) {
+    const QDir dir(folder);
+    for (int n = 0; n < kMaxChoices; ++n) {
+        const QString path = dir.filePath(name.fileName(n));
+        if (!QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    fail(QStringLiteral("no free name for %1 in %2").arg(name.fileName(), folder));
+}
+
+QString SaveRule::saveBytes(const QString& folder, const SaveName& name, const QByteArray& bytes) {
+    std::unique_ptr<QTemporaryFile> file = openTemporary(folder);
+    if (file->write(bytes) != bytes.size() || !file->flush()) {
+        fail(QStringLiteral("cannot write %1: %2").arg(file->fileName(), file->errorString()));
+    }
+    return commit(*file, folder, name);
+}
+
+std::unique_ptr<QTemporaryFile> SaveRule::openTemporary(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    }
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir(folder).filePath(QStringLiteral(".qemi-XXXXXX.part")));
+    file->setAutoRemove(true);
+    if (!file->open()) {
+        fail(QStringLiteral("cannot create a file in %1: %2").arg(folder, file->errorString()));
+    }
+    return file;
+}
+
+QString SaveRule::commit(QTemporaryFile& file, const QString& folder, const SaveName& name) {
+    const QDir dir(folder);
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (!file.flush()) {
+        fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    }
+    for (int n = 0; n < kMaxChoices; ++n) {
+        const QString path = dir.filePath(name.fileName(n));
+        // The name is plain; this only guards the rule itself.
+        if (QFileInfo(path).absoluteDir().canonicalPath() != canonicalFolder) {
+            fail(QStringLiteral("%1 is not inside %2").arg(path, folder));
+        }
+        if (QFileInfo::exists(path)) {
+            continue;
+        }
+        // A rename never replaces an existing file: a name taken meanwhile is skipped.
+        if (file.rename(path)) {
+            file.setAutoRemove(false);
+            qCDebug(lcDownload).noquote() << "File downloaded successfully: " + path;
+            return path;
+        }
+        if (!QFileInfo::exists(path)) {
+            fail(QStringLiteral("cannot save %1: %2").arg(path, file.errorString()));
+        }
+    }
+    fail(QStringLiteral("no free name for %1 in %2").arg(name.fileName(), folder));
+}
+
+} // namespace qemi

@@ -1,0 +1,53 @@
+import QtQuick
+import Qemi
+
+// The watermark over protected content: a grid of two-line marks (the student's e-mail, then the
+// name with the host's suffix), each turned about its centre. It fills its parent and is placed
+// after the content, so the marks are drawn above it; the grid follows the window's size and
+// the marks outside the parent are clipped. It takes no pointer input: clicks, wheel and hover
+// reach the content beneath.
+//
+//   Watermark { host: "video" }   // "video", "pdf", "notes" or "meeting"
+Item {
+    id: overlay
+
+    property string host: "video"
+
+    readonly property var controller: Registry.lookup("HomeController")
+    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property real windowHeight: Window.window ? Window.window.height : height
+    readonly property string email: controller ? controller.userEmail : ""
+    readonly property string nameLine: (controller ? controller.userName : "")
+                                       + WatermarkGrid.suffixFor(host)
+
+    objectName: "watermark"
+    anchors.fill: parent
+    enabled: false
+    clip: true
+    z: 1
+
+    Repeater {
+        model: WatermarkGrid.marks(overlay.host, overlay.windowWidth, overlay.windowHeight)
+
+        Column {
+            required property var modelData
+            objectName: "watermarkMark"
+            x: modelData.x
+            y: modelData.y
+            rotation: WatermarkGrid.rotationDegrees()
+
+            Text {
+                text: overlay.email
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                color: Qt.rgba(0, 0, 0, 0.38)
+            }
+            Text {
+                text: overlay.nameLine
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                color: Qt.rgba(0, 0, 0, 0.38)
+            }
+        }
+    }
+}
