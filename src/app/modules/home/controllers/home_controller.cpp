@@ -34,6 +34,7 @@ const QString kSelected = QStringLiteral("isSelected");
 HomeController::HomeController(QObject* parent)
     : Controller(parent), m_sidebarMenu(SidebarMenu::sidebarMenuItems()),
       m_mobileMenu(SidebarMenu::mobileMenuItems()) {
+    setUpCatalogue();
     // The welcome and course players are created here by the video playback.
 }
 
@@ -77,6 +78,8 @@ void HomeController::onEvent(AppEvent::Kind kind) {
         updateSidebarMenu(SidebarMenu::videos, m_sidebarMenu.at(SidebarMenu::videos).toMap());
     } else if (kind == AppEvent::SetHome) {
         updateSidebarMenu(SidebarMenu::home, m_sidebarMenu.at(SidebarMenu::home).toMap());
+    } else if (kind == AppEvent::CollapseExpansionTile) {
+        setVideoExpansionExpanded(false);
     }
 }
 
@@ -174,13 +177,6 @@ void HomeController::setupVideoPlay() {
     }
     m_welcomeMessage = m_userProfile->data->welcomeMessage;
     m_welcomeThumbnail = m_userProfile->data->thumbnail;
-}
-
-void HomeController::getUserVideoCategories() {
-    // A new load starts from an empty catalogue: a second sign-in would otherwise append the
-    // categories again with indices that no longer match their positions. The request itself
-    // belongs to the video catalogue.
-    clearVideoCatalogue();
 }
 
 void HomeController::clearVideoCatalogue() {

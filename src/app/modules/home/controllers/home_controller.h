@@ -106,8 +106,6 @@ public:
     Q_INVOKABLE void attachFrame();
     Q_INVOKABLE void detachFrame();
 
-    // Video catalogue: filled by the video pages.
-    void getUserVideoCategories();
     // The welcome video; stores the welcome message and thumbnail.
     void setupVideoPlay();
 
@@ -226,6 +224,58 @@ private:
     // Bumped when the session ends: a profile answer of an earlier session is dropped.
     quint64 m_sessionGeneration = 0;
     bool m_frameAttached = false;
+
+    // ---- Video catalogue, lecture lists, notes download, watermark
+    // (home_controller_catalogue.cpp)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY updated)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
+    // The running download's share received, 0 to 1; -1 while its size is unknown.
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+    // The info tabs of the current lecture and the notes download block.
+    Q_PROPERTY(bool showDescriptionTab READ showDescriptionTab NOTIFY lectureInfoChanged)
+    Q_PROPERTY(bool showNotesTab READ showNotesTab NOTIFY lectureInfoChanged)
+    Q_PROPERTY(bool showNotesDownload READ showNotesDownload NOTIFY lectureInfoChanged)
+    Q_PROPERTY(bool showDescription READ showDescription NOTIFY lectureInfoChanged)
+
+public:
+    // The categories: appended in the portal's order once the whole answer has parsed.
+    // Starts from an empty catalogue.
+    void getUserVideoCategories();
+    // The lectures of one category, fetched once: nothing is sent when that index has already
+    // loaded; a failed fetch is tried again at the next call.
+    Q_INVOKABLE void getCategoryWiseVideos(int categoryId, int batchId, int index);
+    // Saves the file at url into the Documents folder by the save rule, with progress; the
+    // toasts tell when it is complete or has failed. Ignored while a download runs.
+    Q_INVOKABLE void downloadFileByUrl(const QString& url);
+    // The sidebar's Videos entry opened (fires SetVideo) or closed (fires
+    // CollapseExpansionTile).
+    Q_INVOKABLE void toggleVideoExpansion(bool expanded);
+
+    QString userEmail() const;
+    bool isDownloading() const { return m_isDownloading; }
+    double downloadProgress() const { return m_downloadProgress; }
+    bool showDescriptionTab() const;
+    bool showNotesTab() const;
+    bool showNotesDownload() const;
+    bool showDescription() const;
+
+signals:
+    void isDownloadingChanged();
+    void downloadProgressChanged();
+    // The current lecture or the selected info tab changed.
+    void lectureInfoChanged();
+
+private:
+    void setVideosLoading(bool loading);
+    void setDownloadState(bool downloading, double progress);
+    // The lecture in the course player ({videoId, title, ..., notes}); empty when none.
+    QVariantMap currentLecture() const;
+    // Connects the lecture-info notifications (from the constructor).
+    void setUpCatalogue();
+    double m_downloadProgress = 0;
+    // Categories whose lecture request is on its way.
+    QList<int> m_pendingCategoryIndices;
+    // ---- end of the catalogue block
 };
 
 } // namespace qemi

@@ -1,0 +1,224 @@
+#include "../home/home_fixture.h"
+#include "app/data/models/video_catalogue.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+Q_DECLARE_METATYPE(Fault)
+
+using namespace qemi;
+
+// The video catalogue against the local portal: the categories after the profile, each
+// category's lectures fetched once, strict records, failures tried again.
+class TestVideoCatalogue : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    HomeController* m_home = nullptr;
+
+    static constexpr const char* kVideos = "/api/categoryWise/Videos";
+
+    void signIn() {
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/categories").size(), 1);
+        QTRY_VERIFY(!m_home->isVideosLoading());
+    }
+    QVariantMap category(int i) const { return m_home->videoCategories().value(i).toMap(); }
+    QVariantList videos(int i) const { return category(i).value("videos").toList(); }
+    int videoRequests() const { return m_portal.requests(kVideos).size(); }
+    // Opens category i as a tile does and waits for the answer.
+    void open(int i) {
+        const QVariantMap c = category(i);
+        m_home->getCategoryWiseVideos(c.value("id").toInt(), c.value("batchId").toInt(), i);
+        QTRY_VERIFY(!m_home->isVideosLoading());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void init() { m_home = qemi::test::startHome(m_portal); }
+    void cleanupTestCase() { qemi::test::resetAppState(); }
+
+    void categoriesFollowTheProfile() {
+        QVERIFY(m_home->videoCategories().isEmpty());
+        signIn();
+        QStringList titles;
+        for (int i = 0; i < m_home->videoCategories().size(); ++i) {
+            titles << category(i).value("title").toString();
+            QCOMPARE(category(i).value("index").toInt(), i);
+            QVERIFY(videos(i).isEmpty());
+        }
+        QCOMPARE(titles, (QStringList{"Getting Started", "HTML & CSS Fundamentals",
+                                      "JavaScript Essentials", "Career Workshop"}));
+        QCOMPARE(category(0).value("id").toInt(), PortalSeed::categoryGettingStarted);
+        QCOMPARE(category(0).value("batchId").toInt(), PortalSeed::batchId);
+        QCOMPARE(category(2).value("batchId").toInt(), 0); // null batch_id
+        QCOMPARE(videoRequests(), 0);                      // lectures only when opened
+    }
+
+    // A category without a batch is asked for with batch 0; the body's keys in order.
+    void nullBatchIsSentAsZero() {
+        signIn();
+        open(2);
+        const QList<RecordedRequest> sent = m_portal.requests(kVideos);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QString("POST"));
+        QCOMPARE(sent.first().body, QByteArray("{\"category_id\":33,\"batch_id\":0}"));
+        QVERIFY(sent.first().header("authorization").startsWith("Bearer "));
+    }
+
+    void lecturesAreLoadedOnce() {
+        signIn();
+        QSignalSpy changed(m_home, &HomeController::videoCategoriesChanged);
+        open(0);
+        QCOMPARE(videoRequests(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+        const QVariantList list = videos(0);
+        QCOMPARE(list.size(), 3);
+        const QVariantMap first = list.first().toMap();
+        QCOMPARE(first.keys(), (QStringList{"batchId", "categoryId", "description", "notes",
+                                            "title", "videoId", "videoPath"}));
+        QCOMPARE(first.value("videoId").toInt(), PortalSeed::videoWelcomeLecture);
+        QCOMPARE(first.value("categoryId").toInt(), PortalSeed::categoryGettingStarted);
+        QVERIFY(first.value("videoPath").toString().endsWith("/media/lectures/lecture-720p.mp4"));
+        QVERIFY(first.value("notes").toString().endsWith("/media/notes/week1-html-notes.pdf"));
+        // Null description and notes read as empty.
+        QCOMPARE(list.at(1).toMap().value("notes").toString(), QString());
+        QCOMPARE(list.at(2).toMap().value("description").toString(), QString());
+        // Closing and reopening the tile costs nothing once loaded.
+        open(0);
+        open(0);
+        QCOMPARE(videoRequests(), 1);
+        QCOMPARE(changed.size(), 1);
+        // Another category has its own request; the first keeps its lectures.
+        open(1);
+        QCOMPARE(videoRequests(), 2);
+        QCOMPARE(videos(0).size(), 3);
+        QCOMPARE(videos(1).size(), 2);
+        QCOMPARE(m_home->loadingCategoryIndex(), 1);
+    }
+
+    // Any failure leaves the category empty and not loaded; the next opening asks again.
+    void failureIsTriedAgain_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("status 500") << Fault::httpStatus(500);
+        QTest::newRow("not JSON") << Fault::malformedBody();
+        QTest::newRow("connection dropped") << Fault::dropConnection();
+        QTest::newRow("is_link missing") << Fault::withoutKey("data.1.is_link");
+        QTest::newRow("is_link a string") << Fault::withValue("data.0.is_link", "no");
+        QTest::newRow("title null") << Fault::withValue("data.2.title", QJsonValue::Null);
+        QTest::newRow("batch_id null") << Fault::withValue("data.0.batch_id", QJsonValue::Null);
+        QTest::newRow("data missing") << Fault::withoutKey("data");
+        QTest::newRow("message missing") << Fault::withoutKey("message");
+    }
+    void failureIsTriedAgain() {
+        QFETCH(Fault, fault);
+        signIn();
+        fault.times = 1;
+        m_portal.setFault(kVideos, fault);
+        open(0);
+        QCOMPARE(videoRequests(), 1);
+        QVERIFY(videos(0).isEmpty());
+        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+        open(0);
+        QCOMPARE(videoRequests(), 2);
+        QCOMPARE(videos(0).size(), 3);
+        QCOMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+    }
+
+    // The categories parse whole before the first is added: one bad entry leaves none.
+    void brokenCategoriesLeaveTheCatalogueEmpty_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("bad date") << Fault::withValue("data.1.created_at", "yesterday");
+        QTest::newRow("bad deleted_at") << Fault::withValue("data.3.deleted_at", "soon");
+        QTest::newRow("type missing") << Fault::withoutKey("data.3.type");
+        QTest::newRow("id a string") << Fault::withValue("data.0.id", "31");
+        QTest::newRow("success missing") << Fault::withoutKey("success");
+        QTest::newRow("status 500") << Fault::httpStatus(500);
+    }
+    void brokenCategoriesLeaveTheCatalogueEmpty() {
+        QFETCH(Fault, fault);
+        m_portal.setFault("/api/categories", fault);
+        signIn();
+        QVERIFY(m_home->videoCategories().isEmpty());
+    }
+
+    // batch_id and deleted_at may be absent; a set deleted_at parses.
+    void optionalCategoryKeys() {
+        Fault fault = Fault::withoutKey("data.*.batch_id");
+        fault.setValues = {{"data.1.deleted_at", "2024-02-01T10:00:00.000000Z"}};
+        m_portal.setFault("/api/categories", fault);
+        signIn();
+        QCOMPARE(m_home->videoCategories().size(), 4);
+        QCOMPARE(category(0).value("batchId").toInt(), 0);
+        open(0);
+        QCOMPARE(QJsonDocument::fromJson(m_portal.requests(kVideos).first().body)
+                     .object()
+                     .value("batch_id")
+                     .toInt(-1),
+                 0);
+    }
+
+    void emptyCatalogue() {
+        m_portal.setFault(
+            "/api/categories",
+            Fault::replaceBody("{\"success\":true,\"data\":[],\"message\":\"none\"}"));
+        signIn();
+        QVERIFY(m_home->videoCategories().isEmpty());
+        QVERIFY(!m_home->isVideosLoading());
+    }
+
+    // Two categories opened at once: the indicator moves to the second; the single loading flag
+    // clears when the first answer arrives; each answer fills only its own category.
+    void twoCategoriesAtOnce() {
+        signIn();
+        Fault slow = Fault::delay(800);
+        slow.times = 1;
+        m_portal.setFault(kVideos, slow);
+        QSignalSpy loading(m_home, &HomeController::isVideosLoadingChanged);
+        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        QTRY_COMPARE(videoRequests(), 1);
+        m_home->getCategoryWiseVideos(PortalSeed::categoryHtmlCss, PortalSeed::batchId, 1);
+        QCOMPARE(m_home->loadingCategoryIndex(), 1);
+        QVERIFY(m_home->isVideosLoading());
+        QTRY_COMPARE(videos(1).size(), 2);
+        QVERIFY(!m_home->isVideosLoading()); // cleared by the first answer
+        QVERIFY(videos(0).isEmpty());
+        // Opening the slow one again while it is on its way sends nothing more.
+        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        QTRY_COMPARE(videos(0).size(), 3);
+        QCOMPARE(videoRequests(), 2);
+        QCOMPARE(m_home->loadedCategoryIndices(), (QList<int>{1, 0}));
+    }
+
+    // A second sign-in starts from an empty catalogue: indices match positions again.
+    void secondSignInReloads() {
+        signIn();
+        open(0);
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
+        QTRY_VERIFY(!m_home->isVideosLoading());
+        QCOMPARE(m_home->videoCategories().size(), 4);
+        QCOMPARE(category(3).value("index").toInt(), 3);
+        QVERIFY(videos(0).isEmpty());
+        open(0);
+        QCOMPARE(videoRequests(), 2);
+    }
+
+    // An answer that arrives after the session ended is dropped.
+    void logoutDropsLateAnswers() {
+        signIn();
+        m_portal.setFault(kVideos, Fault::delay(500));
+        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        QTRY_COMPARE(videoRequests(), 1);
+        m_home->logOut();
+        QVERIFY(m_home->videoCategories().isEmpty());
+        QTest::qWait(800);
+        QVERIFY(m_home->videoCategories().isEmpty());
+        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+    }
+};
+
+QEMI_TEST_MAIN(TestVideoCatalogue)
+#include "test_video_catalogue.moc"
