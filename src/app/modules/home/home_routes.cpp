@@ -2,6 +2,7 @@
 
 #include "../../routes/app_pages.h"
 #include "../../routes/app_routes.h"
+#include "../quiz/bindings/quiz_binding.h"
 
 namespace qemi::HomeRoutes {
 
@@ -30,12 +31,19 @@ RouteDef generate(const QString& name) {
     if (name == QLatin1String(Routes::mobileSearchView)) {
         return {name, AppPages::page("modules/mobile/MobileSearchView.qml"), nullptr, fade};
     }
+    // The quiz pages register the quiz controller unless one is registered already.
+    if (name == QLatin1String(Routes::quizSubView)) {
+        return {name, AppPages::page("modules/quiz/views/QuizSubView.qml"),
+                &QuizBinding::registerController, fade};
+    }
+    if (name == QLatin1String(Routes::attemptQuiz)) {
+        return {name, AppPages::page("modules/quiz/views/AttemptQuizSubView.qml"),
+                &QuizBinding::registerController, fade};
+    }
     static const QStringList sections{
         QString::fromLatin1(Routes::courseNotes),
         QString::fromLatin1(Routes::certificateView),
         QString::fromLatin1(Routes::videosSubView),
-        QString::fromLatin1(Routes::quizSubView),
-        QString::fromLatin1(Routes::attemptQuiz),
         QString::fromLatin1(Routes::assignmentSubView),
         QString::fromLatin1(Routes::filesSubView),
         QString::fromLatin1(Routes::feedbackSubView),

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "../../../core/registry.h"
+#include "../controllers/quiz_controller.h"
+
+namespace qemi {
+
+struct QuizBinding {
+    // The route table's binding: a factory, built at the first lookup.
+    static void dependencies() {
+        Registry::instance().lazyPut<QuizController>([] { return new QuizController; });
+    }
+    // The home navigator's quiz pages: a new controller unless one is registered, in which case
+    // that one (the one the list filled) stays.
+    static void registerController() { Registry::instance().put(new QuizController); }
+};
+
+} // namespace qemi

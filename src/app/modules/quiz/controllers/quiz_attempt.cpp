@@ -1,0 +1,299 @@
+// The attempt half of QuizController: loading a quiz's questions, the countdown, the answers and
+// their submission.
+#include "../../../common/events/event_bus.h"
+#include "../../../common/rest/api/quiz_api.h"
+#include "../../../common/rest/dio_reply.h"
+#include "../../../common/util/utils.h"
+#include "../../../core/navigator.h"
+#include "../../../core/timing.h"
+#include "../../../routes/app_routes.h"
+#include "../../home/home_routes.h"
+#include "../../widgets/toast_model.h"
+#include "quiz_controller.h"
+#include "quiz_logging.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <stdexcept>
+
+namespace qemi {
+
+namespace {
+
+const QString kTimeUp = QStringLiteral("Time is up, your quiz will be submitted automatically");
+const QString kSubmitted = QStringLiteral(
+    "Congratulations on finishing the quiz! Your answers have been submitted successfully");
+const QString kNotSubmitted =
+    QStringLiteral("Your answers have not been submitted, Please try again later");
+
+QString twoDigits(qint64 n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool QuizController::isAttemptRunning() const {
+    // A running countdown, or a submission on its way (an automatic one has no countdown left).
+    return m_countdownTimer != nullptr || m_isSubmitting;
+}
+
+void QuizController::startQuiz(int quizId) {
+    const QString route = QString::fromLatin1(Routes::attemptQuiz);
+    if (isAttemptRunning()) {
+        // One attempt at a time: back to the one that runs, its answers and clock untouched.
+        qCInfo(lcQuiz) << "an attempt is still running; showing it instead of quiz" << quizId;
+        Navigator::instance().toNamed(route, HomeRoutes::navigatorId);
+        return;
+    }
+    // A new attempt starts clean: no answers, no detail and no flag of an earlier attempt.
+    m_hasAutoSubmitted = false;
+    clearQuizDetail();
+    fetchQuizDetailsById(quizId);
+    std::optional<Quiz> selected;
+    if (m_quizResponse) {
+        for (const Quiz& quiz : m_quizResponse->data) {
+            if (quiz.id == quizId) {
+                selected = quiz;
+                break;
+            }
+        }
+    }
+    m_selectedQuiz = selected;
+    emit selectedQuizChanged();
+    Navigator::instance().toNamed(route, HomeRoutes::navigatorId);
+}
+
+void QuizController::fetchQuizDetailsById(int quizId) {
+    setDetailLoadState(1);
+    const quint64 generation = ++m_detailGeneration;
+    api::getQuizDetails(quizId)->then(this, [this, generation](const ApiResult& result) {
+        if (generation != m_detailGeneration) {
+            return; // a later start, or the end of the session, replaced this request
+        }
+        try {
+            if (!result.ok()) {
+                throw std::runtime_error(result.errorText.toStdString());
+            }
+            setQuizDetail(QuizDetail::fromJson(result.data));
+            fillAnswersIfEmpty();
+            setDetailLoadState(0);
+            startQuizAttempt(m_quizDetail->data.time);
+        } catch (const std::exception& e) {
+            qCDebug(lcQuiz) << "quiz details not loaded:" << e.what();
+            setDetailLoadState(2);
+        }
+    });
+}
+
+void QuizController::startQuizAttempt(const QString& time) {
+    if (m_countdownTimer) {
+        return;
+    }
+    bool ok = false;
+    const qint64 minutes = time.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw std::invalid_argument("the quiz time is not a whole number of minutes");
+    }
+    m_remainingSeconds = qMax<qint64>(0, minutes) * 60;
+    m_countdownTimer = Timing::current().createTimer();
+    connect(m_countdownTimer.get(), &AppTimer::timeout, this, &QuizController::onCountdownTick);
+    m_countdownTimer->start(kTickMs, true);
+}
+
+void QuizController::onCountdownTick() {
+    if (!m_countdownTimer) {
+        return;
+    }
+    setRemainingTime(updateQuizTime(m_remainingSeconds));
+    --m_remainingSeconds;
+    if (m_remainingSeconds >= 0) {
+        return;
+    }
+    // The tick that showed 00:00:00: the time is up.
+    m_countdownTimer->stop();
+    if (m_hasAutoSubmitted) {
+        return;
+    }
+    m_hasAutoSubmitted = true;
+    stopQuiz();
+    if (m_isSubmitting) {
+        // The student's own submission is on its way: it stands for the automatic one.
+        qCInfo(lcQuiz) << "time is up while the answers are being submitted";
+        return;
+    }
+    showNotification(ToastModel::Info, kTimeUp);
+    submitQuizNow(true);
+}
+
+QString QuizController::updateQuizTime(qint64 seconds) {
+    return twoDigits(seconds / 3600) + QLatin1Char(':') + twoDigits((seconds % 3600) / 60) +
+           QLatin1Char(':') + twoDigits(seconds % 60);
+}
+
+void QuizController::updateUserAnswers(int questionIndex, const QString& optionText) {
+    fillAnswersIfEmpty();
+    QVariantList answers = m_answers;
+    if (questionIndex >= 0 && questionIndex < answers.size()) {
+        if (answers.at(questionIndex) == QVariant(optionText)) {
+            return;
+        }
+        answers[questionIndex] = optionText;
+    } else if (questionIndex == answers.size()) {
+        answers.append(optionText);
+    } else {
+        qCDebug(lcQuiz) << "Invalid question index";
+        return;
+    }
+    setAnswers(std::move(answers));
+}
+
+void QuizController::submitQuizNow(bool isAuto) {
+    if (!m_quizDetail) {
+        return;
+    }
+    if (m_isSubmitting) {
+        // One submission at a time: the answers are already on their way.
+        qCInfo(lcQuiz) << "a submission is already running; this one is not sent";
+        return;
+    }
+    fillAnswersIfEmpty();
+    QJsonArray answer;
+    for (const QVariant& entry : m_answers) {
+        answer.append(entry.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.toString()));
+    }
+    const QString message =
+        isAuto ? QStringLiteral("Auto Submited") : QStringLiteral("User Submited");
+    setSubmitting(true);
+    emit updated();
+    const quint64 session = m_sessionGeneration;
+    api::submitQuiz(m_quizDetail->data.id, m_quizDetail->data.batchId, answer, message)
+        ->then(this, [this, session](const ApiResult& result) {
+            if (session == m_sessionGeneration) {
+                onSubmitAnswer(result);
+            }
+        });
+}
+
+void QuizController::onSubmitAnswer(const ApiResult& result) {
+    setSubmitting(false);
+    emit updated();
+    if (!result.ok()) {
+        qCDebug(lcQuiz) << "the answers were not submitted:" << result.errorText;
+        showNotification(ToastModel::Error, kNotSubmitted);
+        mainAppEventBus().fire(AppEvent::SetHome);
+        return;
+    }
+    const QJsonValue success = result.data.toObject().value(QStringLiteral("success"));
+    if (!success.isBool()) {
+        qCDebug(lcQuiz) << "the portal's answer to the submission has no success flag";
+        return;
+    }
+    if (!success.toBool()) {
+        qCDebug(lcQuiz) << "the portal refused the submission";
+        return;
+    }
+    showNotification(ToastModel::Success, kSubmitted);
+    mainAppEventBus().fire(AppEvent::SetHome);
+    clearQuizDetail();
+}
+
+void QuizController::stopQuiz() {
+    if (m_countdownTimer) {
+        m_countdownTimer->stop();
+        m_countdownTimer.release()->deleteLater();
+    }
+}
+
+void QuizController::clearQuizDetail() {
+    setQuizDetail(std::nullopt);
+    stopQuiz();
+    setAnswers({});
+}
+
+QVariantList QuizController::questions() const {
+    QVariantList list;
+    if (!m_quizDetail) {
+        return list;
+    }
+    const QList<Question>& questions = m_quizDetail->data.questions;
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        QStringList labels;
+        const QStringList& options = questions.at(i).options;
+        for (qsizetype k = 0; k < options.size(); ++k) {
+            labels.append(QChar(static_cast<char16_t>(65 + k)) + QStringLiteral(") ") +
+                          options.at(k));
+        }
+        list.append(QVariantMap{
+            {QStringLiteral("heading"),
+             QStringLiteral("Q%1) ").arg(i + 1) + questions.at(i).question},
+            {QStringLiteral("options"), options},
+            {QStringLiteral("labels"), labels},
+        });
+    }
+    return list;
+}
+
+bool QuizController::allAnswered() const {
+    return std::none_of(m_answers.cbegin(), m_answers.cend(),
+                        [](const QVariant& entry) { return entry.isNull(); });
+}
+
+QString QuizController::selectedDueDate() const {
+    if (!m_selectedQuiz) {
+        return {};
+    }
+    try {
+        return Utils::formatDate(m_selectedQuiz->dueDate);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void QuizController::fillAnswersIfEmpty() {
+    if (!m_answers.isEmpty()) {
+        return;
+    }
+    const qsizetype n = m_quizDetail ? m_quizDetail->data.questions.size() : 0;
+    if (n > 0) {
+        setAnswers(QVariantList(n, QVariant()));
+    }
+}
+
+void QuizController::setDetailLoadState(int state) {
+    if (m_detailLoadState != state) {
+        m_detailLoadState = state;
+        emit detailLoadStateChanged();
+    }
+}
+
+void QuizController::setRemainingTime(const QString& text) {
+    if (m_remainingTime != text) {
+        m_remainingTime = text;
+        emit remainingTimeChanged();
+    }
+}
+
+void QuizController::setSubmitting(bool submitting) {
+    if (m_isSubmitting != submitting) {
+        m_isSubmitting = submitting;
+        emit isSubmittingChanged();
+    }
+}
+
+void QuizController::setQuizDetail(std::optional<QuizDetail> detail) {
+    if (!detail && !m_quizDetail) {
+        return;
+    }
+    m_quizDetail = std::move(detail);
+    emit quizDetailChanged();
+}
+
+void QuizController::setAnswers(QVariantList answers) {
+    if (m_answers == answers) {
+        return;
+    }
+    m_answers = std::move(answers);
+    emit answersChanged();
+}
+
+} // namespace qemi

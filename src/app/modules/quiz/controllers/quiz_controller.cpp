@@ -1,0 +1,129 @@
+#include "quiz_controller.h"
+
+#include "../../../common/events/event_bus.h"
+#include "../../../common/rest/api/quiz_api.h"
+#include "../../../common/rest/dio_reply.h"
+#include "../../../common/rest/session_events.h"
+#include "../../../core/registry.h"
+#include "../../../core/timing.h"
+#include "../../home/controllers/home_controller.h"
+#include "quiz_logging.h"
+
+#include <QDateTime>
+
+Q_LOGGING_CATEGORY(lcQuiz, "qemi.quiz")
+
+namespace qemi {
+
+namespace {
+
+// A timer may be the one whose tick is running: it is stopped now and deleted later.
+void discard(std::unique_ptr<AppTimer>& timer) {
+    if (timer) {
+        timer->stop();
+        timer.release()->deleteLater();
+    }
+}
+
+} // namespace
+
+QuizController::QuizController(QObject* parent) : Controller(parent), m_quizList(this) {}
+
+QuizController::~QuizController() {
+    discard(m_fetchTimer);
+    discard(m_countdownTimer);
+}
+
+void QuizController::onReady() {
+    fetchUserQuiz();
+    startFetchingQuizTimer();
+    mainAppEventBus().listen(this, [this](AppEvent::Kind kind) {
+        if (kind == AppEvent::StopFetchingQuiz) {
+            stopFetchingQuizTimer();
+        } else if (kind == AppEvent::StartFetchingQuiz) {
+            startFetchingQuizTimer();
+        }
+    });
+    // Logout and the return to sign-in end the session: nothing of it may keep running.
+    connect(&SessionEvents::instance(), &SessionEvents::sessionEnded, this,
+            &QuizController::endSession);
+    if (Registry::instance().isRegistered<HomeController>()) {
+        connect(Registry::instance().find<HomeController>(), &HomeController::sessionEnded, this,
+                &QuizController::endSession);
+    }
+}
+
+void QuizController::fetchUserQuiz() {
+    if (m_listReply) {
+        qCDebug(lcQuiz) << "the quiz list is still on its way; this fetch is skipped";
+        return;
+    }
+    setLoadState(m_isFirstLoad ? 1 : 3);
+    if (m_isFirstLoad) {
+        m_isFirstLoad = false;
+        emit isFirstLoadChanged();
+    }
+    const quint64 session = m_sessionGeneration;
+    m_listReply = api::getQuizzes();
+    m_listReply->then(this, [this, session](const ApiResult& result) {
+        m_listReply = nullptr;
+        if (session != m_sessionGeneration) {
+            return;
+        }
+        try {
+            if (!result.ok()) {
+                throw std::runtime_error(result.errorText.toStdString());
+            }
+            QuizResponse response = QuizResponse::fromJson(result.data);
+            m_quizList.setQuizzes(response.data,
+                                  QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()));
+            m_quizResponse = std::move(response);
+            setLoadState(0);
+        } catch (const std::exception& e) {
+            qCDebug(lcQuiz) << "quiz list not loaded:" << e.what();
+            setLoadState(2);
+        }
+        emit updated();
+    });
+}
+
+void QuizController::startFetchingQuizTimer() {
+    // Never two polls: a running one is replaced.
+    discard(m_fetchTimer);
+    m_fetchTimer = Timing::current().createTimer();
+    connect(m_fetchTimer.get(), &AppTimer::timeout, this, &QuizController::onPollTick);
+    m_fetchTimer->start(kPollIntervalMs, true);
+}
+
+void QuizController::stopFetchingQuizTimer() {
+    discard(m_fetchTimer);
+}
+
+void QuizController::onPollTick() {
+    if (!m_isFirstLoad) {
+        fetchUserQuiz();
+    }
+}
+
+void QuizController::setLoadState(int state) {
+    if (m_loadState != state) {
+        m_loadState = state;
+        emit loadStateChanged();
+    }
+}
+
+void QuizController::endSession() {
+    ++m_sessionGeneration;
+    ++m_detailGeneration;
+    stopFetchingQuizTimer();
+    if (m_listReply) {
+        m_listReply->abort();
+        m_listReply = nullptr;
+    }
+    m_hasAutoSubmitted = false;
+    clearQuizDetail();
+    setSubmitting(false);
+    setDetailLoadState(0);
+}
+
+} // namespace qemi

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "../../../common/rest/api_result.h"
+#include "../../../core/controller.h"
+#include "../../../data/models/quiz_detail.h"
+#include "../../../data/models/quiz_response.h"
+#include "quiz_list_model.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <qqmlintegration.h>
+
+namespace qemi {
+
+class AppTimer;
+class DioReply;
+
+// The quizzes: the list, polled every 5 seconds while the Quiz section is the open one, and the
+// timed attempt of one quiz with its countdown and submission. One instance is kept for the
+// session (the home navigator registers it when it first builds the quiz page).
+//
+// An attempt never loses the student's work: a new attempt starts clean, "Start" while another
+// attempt is running leads back to that attempt, and a second submission never starts while one
+// is on its way. A list fetch is never started while the previous one still waits.
+class QuizController : public Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("found through the registry")
+    // The list: 0 loaded, 1 loading the first time, 2 the last fetch failed, 3 refreshing.
+    Q_PROPERTY(int loadState READ loadState NOTIFY loadStateChanged)
+    Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY isFirstLoadChanged)
+    Q_PROPERTY(bool hasQuizResponse READ hasQuizResponse NOTIFY updated)
+    Q_PROPERTY(qemi::QuizListModel* quizList READ quizList CONSTANT)
+    // The attempt: 0 loaded, 1 loading, 2 failed.
+    Q_PROPERTY(int detailLoadState READ detailLoadState NOTIFY detailLoadStateChanged)
+    Q_PROPERTY(bool hasQuizDetail READ hasQuizDetail NOTIFY quizDetailChanged)
+    // One map per question: heading ("Q1) ..."), options (texts) and labels ("A) ...").
+    Q_PROPERTY(QVariantList questions READ questions NOTIFY quizDetailChanged)
+    // One entry per question: the chosen option's text, or null while unanswered.
+    Q_PROPERTY(QVariantList answers READ answers NOTIFY answersChanged)
+    // No entry of answers is null: the Submit button may show.
+    Q_PROPERTY(bool allAnswered READ allAnswered NOTIFY answersChanged)
+    Q_PROPERTY(QString remainingTime READ remainingTime NOTIFY remainingTimeChanged)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
+    // The due date of the started quiz, formatted for the clock line.
+    Q_PROPERTY(QString selectedDueDate READ selectedDueDate NOTIFY selectedQuizChanged)
+
+public:
+    static constexpr int kPollIntervalMs = 5000;
+    static constexpr int kTickMs = 1000;
+
+    explicit QuizController(QObject* parent = nullptr);
+    ~QuizController() override;
+
+    // Fetches the list, starts the poll and listens to the sidebar's start and stop events.
+    void onReady() override;
+
+    // One fetch of the list; skipped while the previous fetch still waits.
+    Q_INVOKABLE void fetchUserQuiz();
+    // Starts the 5-second poll, replacing a poll already running.
+    void startFetchingQuizTimer();
+    void stopFetchingQuizTimer();
+
+    // A card's "Start": loads the quiz and shows the attempt page.
+    Q_INVOKABLE void startQuiz(int quizId);
+    Q_INVOKABLE void fetchQuizDetailsById(int quizId);
+    // Starts the countdown for a duration in whole minutes given as text; nothing when one
+    // runs. Throws std::invalid_argument when the text is not a whole number.
+    void startQuizAttempt(const QString& time);
+    // "hh:mm:ss", each part at least two digits.
+    Q_INVOKABLE static QString updateQuizTime(qint64 seconds);
+    Q_INVOKABLE void updateUserAnswers(int questionIndex, const QString& optionText);
+    Q_INVOKABLE void submitQuizNow(bool isAuto);
+    Q_INVOKABLE void stopQuiz();
+    Q_INVOKABLE void clearQuizDetail();
+
+    int loadState() const { return m_loadState; }
+    bool isFirstLoad() const { return m_isFirstLoad; }
+    bool hasQuizResponse() const { return m_quizResponse.has_value(); }
+    const std::optional<QuizResponse>& quizResponse() const { return m_quizResponse; }
+    QuizListModel* quizList() { return &m_quizList; }
+    bool isPolling() const { return m_fetchTimer != nullptr; }
+
+    int detailLoadState() const { return m_detailLoadState; }
+    bool hasQuizDetail() const { return m_quizDetail.has_value(); }
+    const std::optional<QuizDetail>& quizDetail() const { return m_quizDetail; }
+    const std::optional<Quiz>& selectedQuiz() const { return m_selectedQuiz; }
+    QVariantList questions() const;
+    const QVariantList& answers() const { return m_answers; }
+    bool allAnswered() const;
+    const QString& remainingTime() const { return m_remainingTime; }
+    bool isSubmitting() const { return m_isSubmitting; }
+    bool hasAutoSubmitted() const { return m_hasAutoSubmitted; }
+    bool isCountdownRunning() const { return m_countdownTimer != nullptr; }
+    QString selectedDueDate() const;
+
+signals:
+    void loadStateChanged();
+    void isFirstLoadChanged();
+    void detailLoadStateChanged();
+    void quizDetailChanged();
+    void answersChanged();
+    void remainingTimeChanged();
+    void isSubmittingChanged();
+    void selectedQuizChanged();
+
+private:
+    void onPollTick();
+    void onCountdownTick();
+    void onSubmitAnswer(const ApiResult& result);
+    void setLoadState(int state);
+    void setDetailLoadState(int state);
+    void setRemainingTime(const QString& text);
+    void setSubmitting(bool submitting);
+    void setQuizDetail(std::optional<QuizDetail> detail);
+    void setAnswers(QVariantList answers);
+    void fillAnswersIfEmpty();
+    bool isAttemptRunning() const;
+    // The session ended: every timer stops, replies on their way are dropped, the attempt goes.
+    void endSession();
+
+    // The list.
+    std::optional<QuizResponse> m_quizResponse;
+    QuizListModel m_quizList;
+    int m_loadState = 0;
+    bool m_isFirstLoad = true;
+    std::unique_ptr<AppTimer> m_fetchTimer;
+    QPointer<DioReply> m_listReply;
+
+    // The attempt.
+    std::optional<Quiz> m_selectedQuiz;
+    std::optional<QuizDetail> m_quizDetail;
+    int m_detailLoadState = 0;
+    QVariantList m_answers;
+    QString m_remainingTime = QStringLiteral("00:00:00");
+    std::unique_ptr<AppTimer> m_countdownTimer;
+    qint64 m_remainingSeconds = 0;
+    bool m_hasAutoSubmitted = false;
+    bool m_isSubmitting = false;
+
+    // Answers of an earlier detail request or of an ended session are dropped.
+    quint64 m_detailGeneration = 0;
+    quint64 m_sessionGeneration = 0;
+};
+
+} // namespace qemi

@@ -1,0 +1,58 @@
+import QtQuick
+import Qemi
+
+// The quiz page: the activity indicator while the list loads for the first time, the empty view
+// when the last fetch failed or there is no list, otherwise the list (also while it refreshes).
+Item {
+    id: page
+    objectName: "quizSubView"
+
+    readonly property var controller: Registry.lookup("QuizController")
+    readonly property int loadState: controller ? controller.loadState : 1
+    readonly property bool showList: loadState !== 1 && loadState !== 2
+                                     && !!controller && controller.hasQuizResponse
+    readonly property real windowWidth: ScreenScale.windowWidth > 0 ? ScreenScale.windowWidth
+                                                                    : width
+
+    AppLoadingWidget {
+        objectName: "quizLoading"
+        anchors.centerIn: parent
+        visible: page.loadState === 1
+    }
+
+    // _buildNoQuiz
+    Column {
+        objectName: "noQuiz"
+        anchors.centerIn: parent
+        width: page.windowWidth * 0.75
+        spacing: 20
+        visible: page.loadState !== 1 && !page.showList
+
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/assets/icons/no_quiz.png"
+            width: 180
+            height: 180
+            sourceSize: Qt.size(360, 360)
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "No quiz for today!"
+            color: "#646464"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.headlineSmall
+        }
+    }
+
+    QuizList {
+        objectName: "quizList"
+        anchors.fill: parent
+        anchors.bottomMargin: 20
+        visible: page.showList
+        model: page.controller ? page.controller.quizList : null
+        onStart: (quizId) => page.controller.startQuiz(quizId)
+    }
+}

@@ -1,0 +1,289 @@
+#include "app/core/manual_timing.h"
+#include "app/modules/home/home_routes.h"
+#include "app/my_app.h"
+#include "app/platform_setup.h"
+#include "quiz_fixture.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace qemi;
+using qemi::test::toastTitles;
+
+Q_DECLARE_METATYPE(Fault)
+
+// The quiz pages in the whole window, signed in against the local portal, with the clock of the
+// polls and the countdown in the test's hands.
+class TestQuizView : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
+    std::unique_ptr<MyApp> m_app;
+    QQuickWindow* m_window = nullptr;
+    HomeController* m_home = nullptr;
+    QuizController* m_quiz = nullptr;
+
+    QList<QQuickItem*> shown(const QString& name) const {
+        return qemi::test::findItems(m_window, name, true);
+    }
+    // Visible items that lie inside the window (a list keeps some beyond its edges).
+    QList<QQuickItem*> onScreen(const QString& name) const {
+        QList<QQuickItem*> items;
+        const QRectF view(0, 0, m_window->width(), m_window->height());
+        for (QQuickItem* item : shown(name)) {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (view.intersects(r)) {
+                items << item;
+            }
+        }
+        return items;
+    }
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
+    }
+    void saveShot(const QString& name) {
+        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(500);
+            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        }
+    }
+    void resize(int width) {
+        m_window->resize(width, 800);
+        QTest::qWait(300);
+    }
+    void openSection(int id) {
+        qemi::test::clickSidebar(m_home, id);
+        QTest::qWait(400); // the fade
+    }
+    std::unique_ptr<QQuickItem> card(int width) {
+        QQmlComponent component(m_app->engine());
+        component.setData("import Qemi\nQuizCard { width: " + QByteArray::number(width) +
+                              "; cardTitle: 'T'; cardStatus: 'Expired' }",
+                          QUrl("qrc:/test/card.qml"));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        if (!item) {
+            qWarning() << component.errorString();
+        }
+        return std::unique_ptr<QQuickItem>(item);
+    }
+    static QList<QQuickItem*> visibleIn(QQuickItem* root, const QString& name) {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name && item->isVisible()) {
+                found << item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(root);
+        return found;
+    }
+    QList<QQuickItem*> selectedOptions() const {
+        QList<QQuickItem*> selected;
+        for (QQuickItem* option : shown("answerOption")) {
+            if (option->property("selected").toBool()) {
+                selected << option;
+            }
+        }
+        return selected;
+    }
+    // An option of the attempt page by its label ("A) color").
+    QQuickItem* option(const QString& label) const {
+        for (QQuickItem* item : shown("answerOption")) {
+            if (item->property("label").toString() == label) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+        configureApplication();
+        Storage::saveValue(m_portal.issueToken());
+        Timing::install(&m_timing);
+        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
+        m_app->start();
+        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
+        QVERIFY(m_window);
+        m_window->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_home = Registry::instance().find<HomeController>();
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->hasProfile(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                                  QString("/homeSubView"), 20000);
+    }
+    void cleanupTestCase() {
+        m_app.reset();
+        Timing::install(nullptr);
+    }
+
+    // The card's two layouts switch at a width of exactly 600.
+    void cardLayoutSwitch_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("600") << 600 << true;
+        QTest::newRow("599") << 599 << false;
+    }
+    void cardLayoutSwitch() {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        auto item = card(width);
+        QVERIFY(item);
+        QCOMPARE(visibleIn(item.get(), "quizCardWide").size(), wide ? 1 : 0);
+        QCOMPARE(visibleIn(item.get(), "quizCardNarrow").size(), wide ? 0 : 1);
+        QCOMPARE(visibleIn(item.get(), "quizStatusChip").size(), 1);
+    }
+
+    // The list with every status: "Start" on the open quizzes, red and green chips, the marks.
+    void quizListShowsEveryStatus() {
+        openSection(SidebarMenu::quiz);
+        m_quiz = Registry::instance().find<QuizController>();
+        QTRY_COMPARE(m_quiz->loadState(), 0);
+        QTRY_COMPARE(shown("quizCard").size(), 8);
+        QCOMPARE(shown("quizCardWide").size(), 8);
+        QCOMPARE(shown("quizStartButton").size(), 2);
+        QCOMPARE(shown("quizStatusChip").size(), 6);
+        QStringList marks;
+        for (QQuickItem* line : shown("quizMarks")) {
+            marks << line->property("text").toString();
+        }
+        QCOMPARE(marks, QStringList({"Obtained Marks: 9", "Obtained Marks: 3"}));
+        int red = 0;
+        for (QQuickItem* chip : shown("quizStatusChip")) {
+            red += chip->property("color").value<QColor>() == QColor(0xF44336) ? 1 : 0;
+        }
+        QCOMPARE(red, 3);
+        saveShot("quiz-list-1280x800");
+        resize(500);
+        QTRY_COMPARE(shown("quizCardNarrow").size() > 0, true);
+        QCOMPARE(shown("quizCardWide").size(), 0);
+        saveShot("quiz-list-500x800");
+        resize(1280);
+    }
+
+    // A poll that brings the same list keeps every card as it is.
+    void samePollKeepsTheCards() {
+        const QList<QQuickItem*> before = shown("quizCard");
+        const int requests = static_cast<int>(m_portal.requests("/api/quiz").size());
+        m_timing.advance(QuizController::kPollIntervalMs);
+        QTRY_COMPARE(m_portal.requests("/api/quiz").size(), requests + 1);
+        QTRY_COMPARE(m_quiz->loadState(), 0);
+        QCOMPARE(shown("quizCard"), before);
+        QVERIFY(shown("noQuiz").isEmpty());
+    }
+
+    // Start, chosen options in purple, Submit only once every question has its answer.
+    void attemptWithOptionsChosen() {
+        click(onScreen("quizStartButton").value(0));
+        QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                     QString("/attemptQuiz"));
+        QTRY_COMPARE(m_quiz->detailLoadState(), 0);
+        QTRY_COMPARE(shown("quizQuestion").size(), 4);
+        QTest::qWait(400);
+        m_timing.advance(2 * QuizController::kTickMs);
+        QCOMPARE(shown("remainingTime").value(0)->property("text").toString(), QString("00:09:59"));
+        QVERIFY(shown("submitQuizButton").isEmpty());
+        click(option("B) <body>"));
+        click(option("C) alt"));
+        QTRY_COMPARE(selectedOptions().size(), 2);
+        QCOMPARE(m_quiz->answers(), QVariantList({"<body>", "alt", QVariant(), QVariant()}));
+        click(option("A) title")); // another option of the same question replaces the choice
+        QTRY_COMPARE(m_quiz->answers().at(1), QVariant("title"));
+        QCOMPARE(selectedOptions().size(), 2);
+        QCOMPARE(option("A) title")->property("color").value<QColor>(), QColor(0x9C27B0));
+        QCOMPARE(option("C) alt")->property("color").value<QColor>(), QColor(0xEEEEEE));
+        saveShot("quiz-attempt-1280x800");
+        resize(500);
+        QTRY_VERIFY(option("A) title"));
+        saveShot("quiz-attempt-500x800");
+        resize(1280);
+        QVERIFY(shown("submitQuizButton").isEmpty());
+        m_quiz->updateUserAnswers(2, "<a>");
+        m_quiz->updateUserAnswers(3, "Hyper Text Markup Language");
+        QTRY_COMPARE(shown("submitQuizButton").size(), 1);
+    }
+
+    // "Cancel" asks first; its own "Cancel" changes nothing, "Yes" submits what is chosen.
+    void cancelAsksAndSubmits() {
+        QQuickItem* page = shown("attemptQuizSubView").value(0);
+        QVERIFY(page);
+        QObject* dialog = page->findChild<QObject*>("cancelQuizDialog");
+        QVERIFY(dialog);
+        click(shown("cancelQuizButton").value(0));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(),
+                 QString("Are you sure to cancel the quiz attempt?"));
+        QCOMPARE(dialog->property("message").toString(), QString("Your answers will be submitted"));
+        QCOMPARE(dialog->property("confirmText").toString(), QString("Yes"));
+        saveShot("quiz-cancel-dialog-1280x800");
+        resize(500);
+        saveShot("quiz-cancel-dialog-500x800");
+        resize(1280);
+        QQuickItem* dismiss = nullptr;
+        QQuickItem* yes = nullptr;
+        for (QQuickItem* item : shown("cancelButton")) {
+            dismiss = item;
+        }
+        for (QQuickItem* item : shown("confirmButton")) {
+            yes = item;
+        }
+        click(dismiss);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTest::qWait(200);
+        QVERIFY(m_portal.quizSubmissions().isEmpty());
+        QVERIFY(m_quiz->hasQuizDetail());
+
+        click(shown("cancelQuizButton").value(0));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        for (QQuickItem* item : shown("confirmButton")) {
+            yes = item;
+        }
+        click(yes);
+        QTRY_COMPARE(m_portal.quizSubmissions().size(), 1);
+        QCOMPARE(m_portal.quizSubmissions().first().message, QString("Auto Submited"));
+        QTRY_COMPARE(toastTitles().size(), 1);
+        QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                     QString("/homeSubView"));
+        QTRY_COMPARE(shown("toastCard").size(), 1);
+        saveShot("quiz-submitted-toast-1280x800");
+        resize(500);
+        saveShot("quiz-submitted-toast-500x800");
+        resize(1280);
+        m_timing.advance(ToastModel::kLifetimeMs);
+        QTRY_VERIFY(toastTitles().isEmpty());
+    }
+
+    // Two options with the same text show selected together.
+    void sameTextOptions() {
+        m_portal.setFault("/api/quiz/details",
+                          Fault::withValue("data.questions.2.options", QJsonArray({"Yes", "Yes"})));
+        openSection(SidebarMenu::quiz);
+        QTRY_VERIFY(!onScreen("quizStartButton").isEmpty());
+        m_quiz->startQuiz(PortalSeed::quizOpenOneMinute);
+        QTRY_COMPARE(m_quiz->detailLoadState(), 0);
+        QTRY_COMPARE(shown("quizQuestion").size(), 3);
+        QTest::qWait(400);
+        click(option("B) Yes"));
+        QTRY_COMPARE(selectedOptions().size(), 2);
+        QVERIFY(option("A) Yes")->property("selected").toBool());
+        m_portal.clearFaults();
+        // The student leaves the page; the attempt goes on and ends by itself.
+        openSection(SidebarMenu::home);
+        m_timing.advance(62 * QuizController::kTickMs);
+        QTRY_COMPARE(m_portal.quizSubmissions().size(), 2);
+        QCOMPARE(m_portal.quizSubmissions().last().answer.last(), QJsonValue("Yes"));
+    }
+};
+
+QEMI_TEST_MAIN(TestQuizView)
+#include "test_quiz_view.moc"
