@@ -1,6 +1,7 @@
 #include "app_pages.h"
 
 #include "../modules/landing/bindings/landing_binding.h"
+#include "../modules/videos/bindings/videos_binding.h"
 #include "app_routes.h"
 
 namespace qemi {
@@ -45,6 +46,14 @@ const QList<RouteDef>& AppPages::homeChildRoutes() {
               Routes::aboutSubView, Routes::feedbackSubView, Routes::contactusSubView,
               Routes::courseVideoList, Routes::dynamicOptions, Routes::mobileSearchView}) {
             list.append(RouteDef{QString::fromLatin1(name), later, nullptr, def});
+        }
+        for (RouteDef& r : list) {
+            if (r.name == QLatin1String(Routes::videosSubView)) {
+                r.page = page("modules/videos/views/VideoSubView.qml");
+                r.binding = &VideosBinding::dependencies;
+            } else if (r.name == QLatin1String(Routes::courseVideoList)) {
+                r.page = page("modules/videos/views/CourseExpandableVideoScreen.qml");
+            }
         }
         return list;
     }();

@@ -3,6 +3,7 @@
 #include "../../routes/app_pages.h"
 #include "../../routes/app_routes.h"
 #include "../quiz/bindings/quiz_binding.h"
+#include "../videos/bindings/videos_binding.h"
 
 namespace qemi::HomeRoutes {
 
@@ -28,6 +29,14 @@ RouteDef generate(const QString& name) {
     if (const auto it = pages.constFind(name); it != pages.cend()) {
         return {name, subView(*it), nullptr, fade};
     }
+    if (name == QLatin1String(Routes::videosSubView)) {
+        return {name, AppPages::page("modules/videos/views/VideoSubView.qml"),
+                &VideosBinding::dependencies, fade};
+    }
+    if (name == QLatin1String(Routes::courseVideoList)) {
+        return {name, AppPages::page("modules/videos/views/CourseExpandableVideoScreen.qml"),
+                nullptr, fade};
+    }
     if (name == QLatin1String(Routes::mobileSearchView)) {
         return {name, AppPages::page("modules/mobile/MobileSearchView.qml"), nullptr, fade};
     }
@@ -43,7 +52,6 @@ RouteDef generate(const QString& name) {
     static const QStringList sections{
         QString::fromLatin1(Routes::courseNotes),
         QString::fromLatin1(Routes::certificateView),
-        QString::fromLatin1(Routes::videosSubView),
         QString::fromLatin1(Routes::assignmentSubView),
         QString::fromLatin1(Routes::filesSubView),
         QString::fromLatin1(Routes::feedbackSubView),

@@ -33,24 +33,37 @@ Rectangle {
             Layout.leftMargin: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: sidebar.controller ? sidebar.controller.sidebarMenu : []
+            // By count: the entries (and the open Videos entry with its open categories) stay
+            // when the menu's selection changes.
+            model: sidebar.controller ? sidebar.controller.sidebarMenu.length : 0
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             delegate: Item {
                 id: entry
-                required property var modelData
                 required property int index
+                readonly property var modelData: sidebar.controller.sidebarMenu[index]
                 readonly property bool hidden: modelData.id === 9
                 readonly property bool isVideos: modelData.id === 2
                 objectName: "sidebarEntry"
                 width: entries.width
-                height: hidden ? 0 : 56
+                height: hidden ? 0 : isVideos ? videoButton.implicitHeight : 56
                 visible: !hidden
+
+                // The Videos entry opens onto the course categories and their lectures.
+                ExpandableVideoButton {
+                    id: videoButton
+                    visible: entry.isVideos
+                    width: parent.width
+                    height: implicitHeight
+                    title: entry.modelData.title
+                    categories: sidebar.controller.videoCategories
+                    isSelected: entry.modelData.isSelected
+                }
 
                 Rectangle {
                     objectName: "selectedBand"
                     anchors.fill: row
-                    visible: entry.modelData.isSelected
+                    visible: entry.modelData.isSelected && !entry.isVideos
                     color: AppColors.assignmentRedColor
                     radius: 10
                     // Square on the right: the band runs into the sidebar's edge.
@@ -64,6 +77,7 @@ Rectangle {
 
                 RowLayout {
                     id: row
+                    visible: !entry.isVideos
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -85,21 +99,11 @@ Rectangle {
                         font.pixelSize: 16
                         font.weight: entry.modelData.isSelected ? Font.DemiBold : Font.Normal
                     }
-                    // The video categories open under this entry with the video pages.
-                    Image {
-                        visible: entry.isVideos
-                        Layout.rightMargin: 12
-                        Layout.preferredWidth: 20
-                        Layout.preferredHeight: 20
-                        source: sidebar.controller && sidebar.controller.videoExpansionExpanded
-                                ? "qrc:/assets/icons/ui/expand_less_white.png"
-                                : "qrc:/assets/icons/ui/expand_more_white.png"
-                        sourceSize: Qt.size(40, 40)
-                    }
                 }
 
                 MouseArea {
                     anchors.fill: row
+                    enabled: !entry.isVideos
                     cursorShape: Qt.PointingHandCursor
                     onClicked: sidebar.controller.updateSidebarMenu(entry.modelData.id,
                                                                     entry.modelData)

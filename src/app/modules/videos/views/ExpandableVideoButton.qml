@@ -1,0 +1,130 @@
+import QtQuick
+import Qemi
+
+// The sidebar's "Videos" entry: a collapsible entry whose children are the course categories,
+// each opening onto its lectures. Opening the entry shows the video screen (SetVideo); closing it
+// fires CollapseExpansionTile. HomeController keeps whether it is open (videoExpansionExpanded)
+// and closes it when another entry is chosen. Picking a lecture plays it without navigating.
+Item {
+    id: button
+
+    property string title: "Videos"
+    property var categories: []
+    property bool isSelected: false
+    readonly property var controller: Registry.lookup("HomeController")
+    readonly property bool expanded: !!controller && controller.videoExpansionExpanded
+    property real openness: expanded ? 1 : 0
+
+    objectName: "expandableVideoButton"
+    implicitHeight: 56 + (openness > 0 ? children_.implicitHeight * openness : 0)
+    clip: true
+
+    Behavior on openness {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+        }
+    }
+
+    Rectangle {
+        objectName: "selectedBand"
+        visible: button.isSelected
+        y: 4
+        width: parent.width
+        height: 52
+        color: AppColors.assignmentRedColor
+        radius: 6
+        Rectangle {
+            anchors.right: parent.right
+            width: parent.radius
+            height: parent.height
+            color: parent.color
+        }
+    }
+
+    Item {
+        id: entry
+        objectName: "videosEntryHeader"
+        y: 4
+        width: parent.width
+        height: 52
+
+        Image {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            sourceSize: Qt.size(48, 48)
+            source: "qrc:/assets/icons/video_icon.png"
+        }
+        Text {
+            x: 14 + 24 + 14
+            width: parent.width - x - 44
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.title
+            elide: Text.ElideRight
+            color: "white"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+        }
+        Image {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            sourceSize: Qt.size(40, 40)
+            source: button.expanded ? "qrc:/assets/icons/ui/expand_less_white.png"
+                                    : "qrc:/assets/icons/ui/expand_more_white.png"
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.controller.toggleVideoExpansion(!button.expanded)
+        }
+    }
+
+    Column {
+        id: children_
+        y: 56
+        width: parent.width - 8
+        visible: button.openness > 0
+
+        Repeater {
+            // By count: a category's tile stays (open or closed) when its lectures arrive.
+            model: button.categories.length
+
+            Item {
+                id: holder
+                required property int index
+                readonly property var modelData: button.categories[index]
+                width: children_.width
+                height: tile.implicitHeight + 12
+
+                CustomExpansionTile {
+                    id: tile
+                    objectName: "sidebarCategoryTile"
+                    y: 12
+                    width: parent.width
+                    headerColor: AppColors.assignmentRedColor
+                    textColor: "white"
+                    title: holder.modelData.title
+                    onToggle: button.controller.getCategoryWiseVideos(holder.modelData.id,
+                                                                      holder.modelData.batchId,
+                                                                      holder.modelData.index)
+
+                    Repeater {
+                        model: holder.modelData.videos
+                        LectureRow {
+                            required property var modelData
+                            video: modelData
+                            onPicked: button.controller.setCurrentVideo(video)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Qemi
+
+// One lecture in a category list, 30 high and tappable over its whole width: a marker bar when
+// it is the lecture in the course player, a play icon (a pause icon while that lecture plays)
+// and its text. Tapping it calls picked().
+Item {
+    id: row
+
+    required property var video
+    property string text: video ? video.title : ""
+    readonly property var controller: Registry.lookup("HomeController")
+    readonly property bool isCurrent: !!controller && !!controller.currentVideo
+                                      && !!video
+                                      && controller.currentVideo.videoId === video.videoId
+    readonly property bool isPlaying: isCurrent && !controller.isCourseVideoPaused
+
+    signal picked()
+
+    objectName: "lectureRow"
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: rowLayout.implicitWidth
+    height: 30
+
+    Row {
+        id: rowLayout
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+        Item { width: 4; height: 1 }
+        Rectangle {
+            objectName: "currentLectureMarker"
+            visible: row.isCurrent
+            width: 3
+            height: 18
+            color: AppColors.appPrimaryColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Item { width: 6; height: 1 }
+        Image {
+            objectName: row.isPlaying ? "lecturePauseIcon" : "lecturePlayIcon"
+            width: 20
+            height: 20
+            sourceSize: Qt.size(40, 40)
+            anchors.verticalCenter: parent.verticalCenter
+            source: row.isPlaying ? "qrc:/assets/icons/ui/pause_primary.png"
+                                  : "qrc:/assets/icons/ui/play_primary.png"
+        }
+        Text {
+            objectName: "lectureRowText"
+            width: row.width - 4 - (row.isCurrent ? 3 : 0) - 6 - 20 - 4
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.text
+            elide: Text.ElideRight
+            color: "black"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.bodyMedium
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.picked()
+    }
+}

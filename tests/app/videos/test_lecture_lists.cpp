@@ -1,0 +1,199 @@
+#include "../home/home_fixture.h"
+#include "app/modules/home/home_routes.h"
+#include "app/modules/videos/controllers/lecture_rows.h"
+#include "app/platform_setup.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+Q_DECLARE_METATYPE(Fault)
+
+using namespace qemi;
+using qemi::test::EventLog;
+using Kinds = QList<AppEvent::Kind>;
+
+// The lecture lists (the sidebar's Videos entry and the lecture list page) and the video
+// screen's states, each in a window of its own against the local portal.
+class TestLectureLists : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    HomeController* m_home = nullptr;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+
+    void signIn() {
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_VERIFY(m_home->hasProfile());
+        QTRY_VERIFY(!m_home->isVideosLoading());
+    }
+    // Shows one component alone in a 1280 x 800 window.
+    void show(const QByteArray& item) {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath("qrc:/");
+        m_engine->loadData("import QtQuick\nimport Qemi\nWindow { width: 1280; height: 800; "
+                           "visible: true\n" +
+                               item + " }",
+                           QUrl("qrc:/test/lists.qml"));
+        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    QList<QQuickItem*> shown(const QString& name) const {
+        return qemi::test::findItems(m_window, name, true);
+    }
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    QStringList rowTexts() const {
+        QStringList texts;
+        for (QQuickItem* t : shown("lectureRowText")) {
+            texts << t->property("text").toString();
+        }
+        return texts;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        configureApplication();
+    }
+    void init() {
+        m_home = qemi::test::startHome(m_portal);
+        QCoreApplication::processEvents();
+    }
+    void cleanup() {
+        m_engine.reset();
+        m_window = nullptr;
+    }
+    void cleanupTestCase() { qemi::test::resetAppState(); }
+
+    void rowNumbers_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first") << 0 << "Welcome"
+                               << " 01 - Welcome";
+        QTest::newRow("tenth") << 9 << "Tenth"
+                               << " 10 - Tenth";
+        QTest::newRow("hundredth") << 99 << "Hundredth"
+                                   << " 100 - Hundredth";
+        QTest::newRow("title with a placeholder") << 1 << "Costs %1 and %2"
+                                                  << " 02 - Costs %1 and %2";
+        QTest::newRow("empty title") << 2 << ""
+                                     << " 03 - ";
+    }
+    void rowNumbers() {
+        QFETCH(int, position);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QCOMPARE(LectureRows::numbered(position, title), text);
+    }
+
+    // Opening the entry shows the video screen; closing it fires CollapseExpansionTile; a
+    // category opened in it stays open when its lectures arrive.
+    void sidebarEntry() {
+        signIn();
+        show("SidebarWidget { width: 300; height: 800 }");
+        EventLog events;
+        QCOMPARE(shown("sidebarCategoryTile").size(), 0);
+        click(shown("videosEntryHeader").value(0));
+        QTRY_VERIFY(m_home->videoExpansionExpanded());
+        QTRY_VERIFY(events.kinds.contains(AppEvent::SetVideo));
+        QCOMPARE(events.kinds.first(), AppEvent::SetVideo);
+        QTRY_VERIFY(m_home->sidebarMenu().at(2).toMap().value("isSelected").toBool());
+        QCOMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                 QString("/videosSubView"));
+        QTRY_COMPARE(shown("sidebarCategoryTile").size(), 4);
+        // Once the entry has opened all the way.
+        QTRY_COMPARE(shown("expandableVideoButton").value(0)->property("openness").toDouble(), 1.0);
+
+        click(shown("sidebarCategoryTile").first()->findChild<QQuickItem*>("expansionTileHeader"));
+        QTRY_COMPARE(rowTexts(), (QStringList{"Welcome to the Course", "Setting Up Your Tools",
+                                              "A Tour of the Portal"}));
+        QCOMPARE(m_portal.requests("/api/categoryWise/Videos").size(), 1);
+        QVERIFY(shown("sidebarCategoryTile").first()->property("isExpanded").toBool());
+        // Closing and opening the category again asks nothing more.
+        QQuickItem* header =
+            shown("sidebarCategoryTile").first()->findChild<QQuickItem*>("expansionTileHeader");
+        click(header);
+        QTRY_COMPARE(rowTexts(), QStringList{});
+        click(header);
+        QTRY_COMPARE(rowTexts().size(), 3);
+        QCOMPARE(m_portal.requests("/api/categoryWise/Videos").size(), 1);
+
+        events.kinds.clear();
+        click(shown("videosEntryHeader").value(0));
+        QTRY_VERIFY(!m_home->videoExpansionExpanded());
+        QTRY_COMPARE(events.kinds, Kinds{AppEvent::CollapseExpansionTile});
+        QTRY_COMPARE(shown("sidebarCategoryTile").size(), 0);
+
+        // Another entry, or CollapseExpansionTile from elsewhere, closes it.
+        m_home->toggleVideoExpansion(true);
+        QTRY_VERIFY(m_home->sidebarMenu().at(2).toMap().value("isSelected").toBool());
+        m_home->updateSidebarMenu(0, m_home->sidebarMenu().at(0).toMap());
+        QVERIFY(!m_home->videoExpansionExpanded());
+        m_home->setVideoExpansionExpanded(true);
+        mainAppEventBus().fire(AppEvent::CollapseExpansionTile);
+        QTRY_VERIFY(!m_home->videoExpansionExpanded());
+    }
+
+    // The page: the indicator in the opened category's tile while its request runs, then its
+    // numbered lectures; the tile stays open.
+    void lecturePage() {
+        signIn();
+        Fault slow = Fault::delay(1500);
+        slow.times = 1;
+        m_portal.setFault("/api/categoryWise/Videos", slow);
+        show("CourseExpandableVideoScreen { anchors.fill: parent }");
+        QCOMPARE(shown("lectureVideosHeading").size(), 1);
+        QCOMPARE(shown("noLectureVideos").size(), 0);
+        const QList<QQuickItem*> tiles = shown("courseCategoryTile");
+        QCOMPARE(tiles.size(), 4);
+        click(tiles.at(1)->findChild<QQuickItem*>("expansionTileHeader"));
+        QTRY_COMPARE(shown("categoryLoading").size(), 1);
+        QVERIFY(tiles.at(1)->isAncestorOf(shown("categoryLoading").first()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rowTexts(),
+            (QStringList{" 01 - Your First Web Page", " 02 - Selectors and the Cascade"}), 5000);
+        QCOMPARE(shown("categoryLoading").size(), 0);
+        QVERIFY(tiles.at(1)->property("isExpanded").toBool());
+        // Another category numbers from 01 again.
+        click(tiles.at(0)->findChild<QQuickItem*>("expansionTileHeader"));
+        QTRY_COMPARE(rowTexts().size(), 5);
+        QCOMPARE(rowTexts().first(), QString(" 01 - Welcome to the Course"));
+    }
+
+    void emptyCatalogue() {
+        m_portal.setFault("/api/categories",
+                          Fault::replaceBody("{\"success\":true,\"data\":[],\"message\":\"-\"}"));
+        signIn();
+        show("Item { anchors.fill: parent\n"
+             "  CourseExpandableVideoScreen { width: 640; height: 800 }\n"
+             "  VideoSubView { x: 640; width: 640; height: 800 } }");
+        QCOMPARE(shown("noLectureVideos").size(), 1);
+        QCOMPARE(shown("courseCategoryTile").size(), 0);
+        QCOMPARE(shown("videosEmptyText").value(0)->property("text").toString(),
+                 QString("No Videos Found"));
+    }
+
+    // The video screen before a lecture is picked: the indicator while the catalogue loads,
+    // then what to do.
+    void videoScreenStates() {
+        m_portal.setFault("/api/categories", Fault::delay(1000));
+        show("VideoSubView { anchors.fill: parent }");
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_VERIFY(m_home->isVideosLoading());
+        QTRY_COMPARE(shown("videosLoading").size(), 1);
+        QCOMPARE(shown("videosEmptyText").size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->isVideosLoading(), 5000);
+        QCOMPARE(shown("videosLoading").size(), 0);
+        QCOMPARE(shown("videosEmptyText").value(0)->property("text").toString(),
+                 QString("Select your video to play"));
+    }
+};
+
+QEMI_TEST_MAIN(TestLectureLists)
+#include "test_lecture_lists.moc"
