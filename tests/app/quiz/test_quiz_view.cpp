@@ -164,6 +164,11 @@ private slots:
         }
         QCOMPARE(red, 3);
         saveShot("quiz-list-1280x800");
+        QQuickItem* list = shown("quizList").value(0);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        saveShot("quiz-list-end-1280x800");
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         resize(500);
         QTRY_COMPARE(shown("quizCardNarrow").size() > 0, true);
         QCOMPARE(shown("quizCardWide").size(), 0);

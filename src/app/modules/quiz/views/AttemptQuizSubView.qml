@@ -153,5 +153,15 @@ Item {
         message: "Your answers will be submitted"
         confirmText: "Yes"
         onConfirmed: page.controller.submitQuizNow(true)
+        // The title is long: it wraps on narrow windows.
+        header: Text {
+            text: cancelDialog.title
+            padding: 24
+            bottomPadding: 0
+            wrapMode: Text.Wrap
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.headlineSmall
+            color: "#1c1b1f"
+        }
     }
 }

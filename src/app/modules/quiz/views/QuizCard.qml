@@ -62,6 +62,7 @@ Item {
                     Layout.fillWidth: true
                     text: card.cardTitle
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18
                     font.bold: true
@@ -93,6 +94,7 @@ Item {
                     Layout.fillWidth: true
                     text: card.cardDescription
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                     color: "black"
@@ -128,6 +130,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.cardTitle
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
@@ -137,6 +140,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.cardDescription
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: "black"

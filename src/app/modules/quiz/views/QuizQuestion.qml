@@ -24,6 +24,7 @@ Column {
         width: question.width
         text: question.heading
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         font.family: AppTheme.fontFamily
         font.pixelSize: 16
         font.bold: true
@@ -89,6 +90,7 @@ Column {
             width: option.width - 32
             text: option.label
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
             color: option.selected ? "white" : "black"
