@@ -1,7 +1,10 @@
 #include "../home/home_fixture.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/videos/controllers/lecture_rows.h"
+#include "app/modules/widgets/toast_model.h"
 #include "app/platform_setup.h"
+
+#include <QFile>
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -177,6 +180,48 @@ private slots:
         QCOMPARE(shown("courseCategoryTile").size(), 0);
         QCOMPARE(shown("videosEmptyText").value(0)->property("text").toString(),
                  QString("No Videos Found"));
+    }
+
+    // The video screen with a lecture: the watermarked video area, the info tabs of that
+    // lecture, and the notes download under the Notes tab only where there are notes.
+    void videoScreenWithLecture() {
+        signIn();
+        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        QTRY_COMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+        const QVariantList lectures =
+            m_home->videoCategories().value(0).toMap().value("videos").toList();
+        show("VideoSubView { anchors.fill: parent }");
+        const auto pick = [this](const QVariant& lecture) {
+            QVERIFY(QMetaObject::invokeMethod(m_home, "setCurrentVideo",
+                                              Q_ARG(QVariantMap, lecture.toMap())));
+        };
+        pick(lectures.at(0)); // description and notes
+        QTRY_COMPARE(shown("videoArea").size(), 1);
+        QCOMPARE(shown("videoArea").first()->height(), 550.0);
+        QTRY_COMPARE(shown("watermarkMark").size(), 16);
+        QCOMPARE(shown("descriptionTabButton").size(), 1);
+        QCOMPARE(shown("notesTabButton").size(), 1);
+        QCOMPARE(shown("lectureDescription").size(), 1);
+        QCOMPARE(shown("notesDownloadBlock").size(), 0);
+        click(shown("notesTabButton").first());
+        QTRY_COMPARE(m_home->selectedVideoInfoTab(), 1);
+        QTRY_COMPARE(shown("notesDownloadButton").size(), 1);
+        QCOMPARE(shown("lectureDescription").size(), 0);
+        click(shown("notesDownloadButton").first());
+        QTRY_VERIFY(!m_home->isDownloading());
+        QTRY_COMPARE(ToastModel::instance().rowCount(), 1);
+        QVERIFY(QFile::exists(m_home->documentsPath() + "/week1-html-notes.pdf"));
+
+        pick(lectures.at(1)); // a description, no notes: the Notes tab stays selected
+        QTRY_COMPARE(shown("notesTabButton").size(), 0);
+        QCOMPARE(shown("descriptionTabButton").size(), 1);
+        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
+        QCOMPARE(shown("notesDownloadBlock").size(), 0);
+        QCOMPARE(shown("lectureDescription").size(), 0);
+
+        pick(lectures.at(2)); // no description, the empty notes folder: no tab bar
+        QTRY_COMPARE(shown("videoInfoTabBar").size(), 0);
+        QCOMPARE(shown("videoArea").size(), 1);
     }
 
     // The video screen before a lecture is picked: the indicator while the catalogue loads,

@@ -206,6 +206,61 @@ private slots:
         QCOMPARE(videoRequests(), 2);
     }
 
+    // The info tabs and the notes download of the current lecture. The Download block shows
+    // only under the Notes tab's own condition: an empty notes address gets no block.
+    void lectureInfo_data() {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("descriptionTab");
+        QTest::addColumn<bool>("notesTab");
+        QTest::addColumn<bool>("description_");
+        QTest::addColumn<bool>("download");
+        const QString pdf = "https://p.example/media/notes/a.pdf";
+        const QString folder = "https://p.example/public/notes";
+        QTest::newRow("both, Description") << "D" << pdf << 0 << true << true << true << false;
+        QTest::newRow("both, Notes") << "D" << pdf << 1 << true << true << false << true;
+        QTest::newRow("empty notes folder")
+            << "D" << folder << 1 << true << false << false << false;
+        QTest::newRow("empty notes, Notes tab kept") << "D"
+                                                     << "" << 1 << true << false << false << false;
+        QTest::newRow("two characters") << ""
+                                        << "ab" << 1 << false << false << false << false;
+        QTest::newRow("three characters") << ""
+                                          << "abc" << 1 << false << true << false << true;
+        QTest::newRow("other /notes folder")
+            << ""
+            << "https://p.example/x/notes" << 1 << false << true << false << true;
+        QTest::newRow("no description") << "" << pdf << 0 << false << true << false << false;
+    }
+    void lectureInfo() {
+        QFETCH(QString, description);
+        QFETCH(QString, notes);
+        QFETCH(int, tab);
+        QFETCH(bool, descriptionTab);
+        QFETCH(bool, notesTab);
+        QFETCH(bool, description_);
+        QFETCH(bool, download);
+        QVERIFY(!m_home->showNotesTab());
+        QVERIFY(!m_home->showDescriptionTab());
+        QSignalSpy changed(m_home, &HomeController::lectureInfoChanged);
+        const QVariantMap lecture{{"videoId", 900},
+                                  {"title", "T"},
+                                  {"batchId", 12},
+                                  {"categoryId", 31},
+                                  {"description", description},
+                                  {"videoPath", m_portal.baseUrl().toString() + "/media/none.mp4"},
+                                  {"notes", notes}};
+        QVERIFY(QMetaObject::invokeMethod(m_home, "setCurrentVideo", Q_ARG(QVariantMap, lecture)));
+        QVERIFY(QMetaObject::invokeMethod(m_home, "updateVideoInfoSelection", Q_ARG(int, tab)));
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(m_home->showDescriptionTab(), descriptionTab);
+        QCOMPARE(m_home->showNotesTab(), notesTab);
+        QCOMPARE(m_home->showDescription(), description_);
+        QCOMPARE(m_home->showNotesDownload(), download);
+        QVERIFY(QMetaObject::invokeMethod(m_home, "updateVideoInfoSelection", Q_ARG(int, 0)));
+    }
+
     // An answer that arrives after the session ended is dropped.
     void logoutDropsLateAnswers() {
         signIn();

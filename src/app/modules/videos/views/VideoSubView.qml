@@ -57,23 +57,12 @@ Item {
                 color: "white"
                 clip: true
 
-                Loader {
-                    id: videoBlock
-                    objectName: "videoBlockLoader"
+                VideoBlock {
+                    objectName: "courseVideoBlock"
                     anchors.fill: parent
-                    active: scroller.visible
-                    Component.onCompleted: setSource(
-                        "qrc:/Qemi/app/modules/videos/views/VideoBlock.qml",
-                        { player: page.controller ? page.controller.coursePlayer : null,
-                          withCloseButton: false, showWatermark: true })
-                }
-                // Until the video block is there, the picture's place with its watermark.
-                Rectangle {
-                    anchors.fill: parent
-                    visible: videoBlock.status !== Loader.Ready
-                    radius: 12
-                    color: "black"
-                    Watermark { host: "video" }
+                    player: page.controller ? page.controller.coursePlayer : null
+                    withCloseButton: false
+                    showWatermark: true
                 }
             }
 
