@@ -360,8 +360,12 @@ private slots:
                                    << "ProfileSubView.qml";
         QTest::newRow("unknown") << "/nowhere"
                                  << "ProfileSubView.qml";
-        QTest::newRow("quiz, later") << "/quizSubView"
-                                     << "SectionPlaceholder.qml";
+        QTest::newRow("quiz") << "/quizSubView"
+                              << "QuizSubView.qml";
+        QTest::newRow("quiz attempt") << "/attemptQuiz"
+                                      << "AttemptQuizSubView.qml";
+        QTest::newRow("files, later") << "/filesSubView"
+                                      << "SectionPlaceholder.qml";
     }
     void homeNavigatorRoutes() {
         QFETCH(QString, name);

@@ -66,10 +66,18 @@ void QuizController::startQuiz(int quizId) {
 void QuizController::fetchQuizDetailsById(int quizId) {
     setDetailLoadState(1);
     const quint64 generation = ++m_detailGeneration;
-    api::getQuizDetails(quizId)->then(this, [this, generation](const ApiResult& result) {
+    if (m_detailReply) {
+        // An earlier start's request is no longer wanted.
+        DioReply* earlier = m_detailReply;
+        m_detailReply = nullptr;
+        earlier->abort();
+    }
+    m_detailReply = api::getQuizDetails(quizId);
+    m_detailReply->then(this, [this, generation](const ApiResult& result) {
         if (generation != m_detailGeneration) {
             return; // a later start, or the end of the session, replaced this request
         }
+        m_detailReply = nullptr;
         try {
             if (!result.ok()) {
                 throw std::runtime_error(result.errorText.toStdString());
@@ -166,12 +174,14 @@ void QuizController::submitQuizNow(bool isAuto) {
     setSubmitting(true);
     emit updated();
     const quint64 session = m_sessionGeneration;
-    api::submitQuiz(m_quizDetail->data.id, m_quizDetail->data.batchId, answer, message)
-        ->then(this, [this, session](const ApiResult& result) {
-            if (session == m_sessionGeneration) {
-                onSubmitAnswer(result);
-            }
-        });
+    m_submitReply =
+        api::submitQuiz(m_quizDetail->data.id, m_quizDetail->data.batchId, answer, message);
+    m_submitReply->then(this, [this, session](const ApiResult& result) {
+        if (session == m_sessionGeneration) {
+            m_submitReply = nullptr;
+            onSubmitAnswer(result);
+        }
+    });
 }
 
 void QuizController::onSubmitAnswer(const ApiResult& result) {

@@ -30,8 +30,22 @@ void discard(std::unique_ptr<AppTimer>& timer) {
 QuizController::QuizController(QObject* parent) : Controller(parent), m_quizList(this) {}
 
 QuizController::~QuizController() {
+    // A controller released with its route leaves no request behind whose answer could still
+    // act on the session.
+    abortRequests();
     discard(m_fetchTimer);
     discard(m_countdownTimer);
+}
+
+void QuizController::abortRequests() {
+    ++m_sessionGeneration;
+    ++m_detailGeneration;
+    for (QPointer<DioReply>* reply : {&m_listReply, &m_detailReply, &m_submitReply}) {
+        if (DioReply* r = reply->data()) {
+            *reply = nullptr;
+            r->abort();
+        }
+    }
 }
 
 void QuizController::onReady() {
@@ -113,13 +127,8 @@ void QuizController::setLoadState(int state) {
 }
 
 void QuizController::endSession() {
-    ++m_sessionGeneration;
-    ++m_detailGeneration;
+    abortRequests();
     stopFetchingQuizTimer();
-    if (m_listReply) {
-        m_listReply->abort();
-        m_listReply = nullptr;
-    }
     m_hasAutoSubmitted = false;
     clearQuizDetail();
     setSubmitting(false);

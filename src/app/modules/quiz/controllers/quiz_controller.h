@@ -120,6 +120,8 @@ private:
     bool isAttemptRunning() const;
     // The session ended: every timer stops, replies on their way are dropped, the attempt goes.
     void endSession();
+    // Ends the requests on their way; their answers are dropped.
+    void abortRequests();
 
     // The list.
     std::optional<QuizResponse> m_quizResponse;
@@ -139,6 +141,8 @@ private:
     qint64 m_remainingSeconds = 0;
     bool m_hasAutoSubmitted = false;
     bool m_isSubmitting = false;
+    QPointer<DioReply> m_detailReply;
+    QPointer<DioReply> m_submitReply;
 
     // Answers of an earlier detail request or of an ended session are dropped.
     quint64 m_detailGeneration = 0;
