@@ -60,7 +60,7 @@ Item {
         }
         Text {
             x: 14 + 24 + 14
-            width: parent.width - x - 44
+            width: Math.max(0, parent.width - x - 36)
             anchors.verticalCenter: parent.verticalCenter
             text: button.title
             elide: Text.ElideRight
