@@ -35,7 +35,7 @@ HomeController::HomeController(QObject* parent)
     : Controller(parent), m_sidebarMenu(SidebarMenu::sidebarMenuItems()),
       m_mobileMenu(SidebarMenu::mobileMenuItems()) {
     setUpCatalogue();
-    // The welcome and course players are created here by the video playback.
+    createPlayers();
 }
 
 HomeController::~HomeController() {
@@ -45,13 +45,14 @@ HomeController::~HomeController() {
 }
 
 void HomeController::onReady() {
-    // 1. The video views of both players are created here by the video playback.
     verifyUserAuthAndGetUserProfile();
     m_documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     mainAppEventBus().listen(this, [this](AppEvent::Kind kind) { onEvent(kind); });
     // The return to sign-in ends the session as logout does.
     connect(&SessionEvents::instance(), &SessionEvents::sessionEnded, this,
             &HomeController::endSession);
+    // The video views, the player listeners and the 1-second sampling tick.
+    startPlayback();
 }
 
 void HomeController::verifyUserAuthAndGetUserProfile() {
@@ -168,15 +169,6 @@ void HomeController::setUserDetailsToView() {
                     user.verify == 1 ? QStringLiteral("Verified") : QStringLiteral("UnVerified"),
                     user.address};
     setProfileImageName(user.profileImage);
-}
-
-void HomeController::setupVideoPlay() {
-    // The welcome player opens the welcome video here (video playback).
-    if (!hasProfile()) {
-        return;
-    }
-    m_welcomeMessage = m_userProfile->data->welcomeMessage;
-    m_welcomeThumbnail = m_userProfile->data->thumbnail;
 }
 
 void HomeController::clearVideoCatalogue() {
@@ -308,13 +300,10 @@ void HomeController::detachFrame() {
     }
 }
 
-void HomeController::pausePlayers() {
-    // The welcome and course players are paused here (video playback).
-}
-
 void HomeController::endSession() {
     ++m_sessionGeneration;
     pausePlayers();
+    stopPlayback();
     emit sessionEnded();
     mainAppEventBus().fire(AppEvent::StopFetchingQuiz);
     mainAppEventBus().fire(AppEvent::StopFetchingAssignment);

@@ -2,7 +2,10 @@
 
 #include "../../../common/events/app_event.h"
 #include "../../../core/controller.h"
+#include "../../../core/timing.h"
 #include "../../../data/models/user_profile.h"
+#include "../../videos/player/video_controller.h"
+#include "../../videos/player/video_player.h"
 
 #include <QList>
 #include <QPair>
@@ -11,6 +14,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <qqmlintegration.h>
 
 namespace qemi {
@@ -224,6 +228,69 @@ private:
     // Bumped when the session ends: a profile answer of an earlier session is dropped.
     quint64 m_sessionGeneration = 0;
     bool m_frameAttached = false;
+
+    // ---- Video playback: the two players, the lecture in the course player, the position
+    // sampling and progress reports, full screen and the info tabs
+    // (home_controller_playback.cpp)
+    Q_PROPERTY(qemi::VideoPlayer* welcomePlayer READ welcomePlayer CONSTANT)
+    Q_PROPERTY(qemi::VideoPlayer* coursePlayer READ coursePlayer CONSTANT)
+    Q_PROPERTY(
+        qemi::VideoController* videoController READ videoController NOTIFY videoControllersChanged)
+    Q_PROPERTY(qemi::VideoController* courseVideoController READ courseVideoController NOTIFY
+                   videoControllersChanged)
+    // The lecture in the course player ({videoId, title, batchId, categoryId, description,
+    // videoPath, notes}); empty when none.
+    Q_PROPERTY(QVariantMap currentVideo READ currentVideo NOTIFY currentVideoChanged)
+    Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
+    Q_PROPERTY(
+        QVariantList videoInfoTabFlags READ videoInfoTabFlags NOTIFY selectedVideoInfoTabChanged)
+
+public:
+    // Opens the lecture in the course player and starts it, with the session token and a fresh
+    // signed nonce as request headers; the lecture already loaded only toggles play/pause.
+    Q_INVOKABLE void setCurrentVideo(const QVariantMap& video);
+    // Starts the 60-second progress reporter; later calls start nothing more.
+    void updateVideoAnalytics();
+    // One tick of the 1-second position sampling.
+    void sampleCoursePosition();
+    Q_INVOKABLE void updateVideoInfoSelection(int index);
+    // Whether the video screen shows its info-tab bar.
+    Q_INVOKABLE bool showVideoBottomBar() const;
+    Q_INVOKABLE void setFullScreen(bool flag);
+
+    VideoPlayer* welcomePlayer() const { return m_welcomePlayer; }
+    VideoPlayer* coursePlayer() const { return m_coursePlayer; }
+    VideoController* videoController() const { return m_videoController; }
+    VideoController* courseVideoController() const { return m_courseVideoController; }
+    const QVariantMap& currentVideo() const { return m_currentVideo; }
+    bool isFullScreen() const { return m_isFullScreen; }
+    QVariantList videoInfoTabFlags() const;
+    int lastPositionSeconds() const { return m_lastPositionSeconds; }
+    // The segments not yet reported: [{"start", "end"}, ...].
+    QVariantList watchedSegments() const;
+
+signals:
+    void videoControllersChanged();
+    void currentVideoChanged();
+    void isFullScreenChanged();
+
+private:
+    void createPlayers();
+    // onReady's part: the video views, the player listeners and the sampling tick.
+    void startPlayback();
+    // The session's end: both players unloaded, the lecture and unreported segments gone.
+    void stopPlayback();
+    void sendProgressReport();
+    void setCourseVideoPaused(bool paused);
+
+    VideoPlayer* m_welcomePlayer = nullptr;
+    VideoPlayer* m_coursePlayer = nullptr;
+    VideoController* m_videoController = nullptr;
+    VideoController* m_courseVideoController = nullptr;
+    QVariantMap m_currentVideo;
+    std::unique_ptr<AppTimer> m_sampleTimer;
+    std::unique_ptr<AppTimer> m_reportTimer;
+    // ---- end of the playback block
 
     // ---- Video catalogue, lecture lists, notes download, watermark
     // (home_controller_catalogue.cpp)

@@ -88,6 +88,10 @@ VideoController* VideoPlayer::videoController() {
     return m_controller;
 }
 
+VideoController* VideoPlayer::existingVideoController() const {
+    return m_controller;
+}
+
 void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
     if (!m_mpv) {
         emit openFailed(QStringLiteral("the player is not available"));
@@ -211,7 +215,6 @@ void VideoPlayer::handleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_FILE_LOADED:
         setLoaded(true);
-        qCDebug(lcPlayer) << "Video opened successfully";
         emit opened();
         break;
     case MPV_EVENT_END_FILE: {

@@ -90,7 +90,7 @@ public:
     mpv_handle* handle() const { return m_mpv; }
     // The render side of this player; one per player, made on first use.
     VideoController* videoController();
-    VideoController* existingVideoController() const { return m_controller; }
+    VideoController* existingVideoController() const;
 
 signals:
     void playingChanged();

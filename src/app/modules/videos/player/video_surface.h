@@ -4,12 +4,8 @@
 #include <QQuickItem>
 #include <QRectF>
 
-namespace qemi {
+#include "video_controller.h"
 
-class VideoController;
-
-}
-Q_MOC_INCLUDE("video_controller.h")
 namespace qemi {
 
 // Shows a player's picture on a black background: the frames its VideoController draws, placed

@@ -24,6 +24,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: "black" }
 
+    // The keys go to the dialog's own controls (Escape closes it).
+    onOpened: contentItem.forceActiveFocus()
     onClosed: {
         if (dialog.controller) {
             dialog.controller.setFullScreen(false);
@@ -32,6 +34,7 @@ Popup {
     }
 
     contentItem: VideoBlock {
+        objectName: "fullScreenVideoBlock"
         player: dialog.player
         withCloseButton: true
         showWatermark: true

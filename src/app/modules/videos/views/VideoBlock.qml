@@ -47,7 +47,7 @@ Item {
         }
     }
 
-    function onEscape() {
+    function leaveOrClose() {
         if (block.ownFullScreen) {
             block.ownFullScreen = false;
         } else if (block.withCloseButton) {
@@ -70,7 +70,7 @@ Item {
         onSettingsClicked: block.openSettings()
         onFullScreenClicked: block.fullScreenPressed(false)
         onToggleOwnFullScreen: block.ownFullScreen = !block.ownFullScreen
-        onEscapePressed: block.onEscape()
+        onEscapePressed: block.leaveOrClose()
     }
 
     Item {
@@ -109,9 +109,11 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         visible: block.ownFullScreen
+        onOpened: contentItem.controls.forceActiveFocus()
         onClosed: block.ownFullScreen = false
         background: Rectangle { color: "black" }
         contentItem: VideoStage {
+            objectName: "ownFullScreenStage"
             player: block.player
             showWatermark: block.showWatermark
             fillMode: VideoSurface.FitWidth

@@ -73,13 +73,49 @@ Item {
 
             Item { Layout.preferredHeight: 20 }
 
-            // The welcome video comes here with the video playback; meanwhile its thumbnail.
-            LoadableImage {
-                objectName: "welcomeThumbnail"
-                visible: !!page.controller && page.controller.welcomeThumbnail !== ""
-                Layout.preferredWidth: Math.min(column.width, 640)
-                Layout.preferredHeight: Layout.preferredWidth * 9 / 16
-                source: page.controller ? page.controller.welcomeThumbnail : ""
+            // The welcome video: the picture covers the block; the thumbnail covers it down to
+            // 80 pixels above the bottom (the button bar stays reachable) until the first play.
+            Rectangle {
+                id: welcomeVideo
+                objectName: "welcomeVideoBlock"
+                visible: !!page.controller && page.controller.hasProfile
+                Layout.fillWidth: true
+                Layout.preferredHeight: 500
+                radius: 12
+                color: "black"
+                clip: true
+
+                VideoBlock {
+                    anchors.fill: parent
+                    player: page.controller ? page.controller.welcomePlayer : null
+                    withCloseButton: false
+                    showWatermark: false
+                    ownFullScreenButton: true
+                    fillMode: VideoSurface.Cover
+                }
+
+                LoadableImage {
+                    objectName: "welcomeThumbnail"
+                    visible: !!page.controller && page.controller.showWelcomeThumbnail
+                             && page.controller.welcomeThumbnail !== ""
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 80
+                    source: page.controller ? page.controller.welcomeThumbnail : ""
+                }
+
+                // The rounded corners: the page's colour drawn over the picture's corners.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    radius: 20
+                    color: "transparent"
+                    border.width: 8
+                    border.color: AppTheme.scaffoldBackgroundColor
+                    enabled: false
+                }
             }
         }
     }

@@ -1,0 +1,30 @@
+#include "media_headers.h"
+
+#include "../../../common/rest/request_policy.h"
+#include "../../../common/util/app_hashing_cryptography.h"
+#include "player_logging.h"
+
+namespace qemi {
+
+VideoPlayer::Headers MediaHeaders::welcome(const QUrl& url, const QString& token) {
+    const bool safe =
+        url.scheme() == QLatin1String("https") ||
+        (url.scheme() == QLatin1String("http") && RequestPolicy::isLoopbackHost(url.host()));
+    if (!safe) {
+        qCWarning(lcPlayer) << "media over plain http to" << url.host()
+                            << "is opened without the session token";
+        return {};
+    }
+    return {{QByteArrayLiteral("authorization"), "Bearer " + token.toUtf8()}};
+}
+
+VideoPlayer::Headers MediaHeaders::lecture(const QUrl& url, const QString& token) {
+    VideoPlayer::Headers headers = welcome(url, token);
+    const QMap<QString, QString> signature = AppHashingCryptography::getExtraHashedData();
+    for (auto it = signature.cbegin(); it != signature.cend(); ++it) {
+        headers.append({it.key().toUtf8(), it.value().toUtf8()});
+    }
+    return headers;
+}
+
+} // namespace qemi

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/common/events/event_bus.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/app_settings.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/core/timing.h"
+#include "app/modules/home/controllers/home_controller.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/initial_bindings.h"
+#include "local_portal.h"
+#include "test_environment.h"
+
+#include <QMessageAuthenticationCode>
+
+namespace qemi::test {
+
+// The home controller ready against the local portal, with a stored token; timing (not owned)
+// is installed first when given, so the sampling tick and the reporter run on it.
+inline HomeController* startPlayback(LocalPortal& portal, Timing* timing = nullptr) {
+    resetAppState();
+    portal.reset();
+    if (timing) {
+        Timing::install(timing);
+    }
+    AppSettings::instance().setPortalUrl(portal.baseUrl().toString());
+    Navigator::instance().setRoutes(AppPages::routes());
+    InitialBindings::dependencies();
+    auto* home = Registry::instance().find<HomeController>();
+    QCoreApplication::processEvents(); // onReady
+    Storage::saveValue(portal.issueToken());
+    home->attachFrame();
+    return home;
+}
+
+// Signs in: the profile loads and the welcome video is opened.
+inline bool signIn(LocalPortal& portal, HomeController* home) {
+    mainAppEventBus().fire(AppEvent::LoginSuccess);
+    return QTest::qWaitFor([&] { return home->hasProfile() && !home->isProfileLoading(); },
+                           10000) &&
+           portal.requests("/api/profile").size() == 1;
+}
+
+// A lecture row as the catalogue hands it to the player.
+inline QVariantMap lecture(const LocalPortal& portal, int videoId, const QString& path,
+                           const QString& description = QStringLiteral("About the course"),
+                           const QString& notes = QStringLiteral("/media/notes/week1.pdf")) {
+    return {{"videoId", videoId},
+            {"title", QStringLiteral("Lecture %1").arg(videoId)},
+            {"batchId", PortalSeed::batchId},
+            {"categoryId", PortalSeed::categoryHtmlCss},
+            {"description", description},
+            {"videoPath", portal.baseUrl().toString() + path},
+            {"notes", notes}};
+}
+
+inline const QString lecture720p = QStringLiteral("/media/lectures/lecture-720p.mp4");
+
+// Whether a request carries a nonce and its HMAC under the portal's key.
+inline bool hasValidSignature(const RecordedRequest& r) {
+    const QByteArray noune = r.header("noune");
+    const QByteArray hash = r.header("hash");
+    return !noune.isEmpty() &&
+           hash == QMessageAuthenticationCode::hash(noune, LocalPortal::defaultHmacKey(),
+                                                    QCryptographicHash::Sha256)
+                       .toHex();
+}
+
+} // namespace qemi::test

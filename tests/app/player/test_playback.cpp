@@ -1,0 +1,148 @@
+#include "app/core/manual_timing.h"
+#include "playback_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace qemi;
+using namespace qemi::test;
+
+// Real libmpv playing the local portal's media: the headers the portal received, toggling the
+// lecture already loaded, a lecture that fails to open, the sampling tick on real positions and
+// the end of the session.
+class TestPlayback : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    HomeController* m_home = nullptr;
+
+    QList<RecordedRequest> mediaRequests(const QString& path) const {
+        return m_portal.requests(path);
+    }
+    void openLecture(const QVariantMap& video) {
+        QSignalSpy opened(m_home->coursePlayer(), &VideoPlayer::opened);
+        m_home->setCurrentVideo(video);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->coursePlayer()->playing(), 20000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void init() {
+        m_home = startPlayback(m_portal);
+        QVERIFY(signIn(m_portal, m_home));
+    }
+    void cleanupTestCase() { resetAppState(); }
+
+    void playersAreConfigured() {
+        QCOMPARE(m_home->welcomePlayer()->configuration().title, QString("Welcome To QEMI"));
+        QCOMPARE(m_home->welcomePlayer()->configuration().logLevel, QString("error"));
+        QCOMPARE(m_home->coursePlayer()->configuration().title, QString("Welcome To QEMI"));
+        QCOMPARE(m_home->coursePlayer()->configuration().logLevel, QString("info"));
+        QVERIFY(m_home->videoController());
+        QVERIFY(m_home->courseVideoController());
+        QCOMPARE(m_home->videoController()->player(), m_home->welcomePlayer());
+    }
+
+    // The welcome video opens paused, with the session token as its one extra header.
+    void welcomeVideoOpensPausedWithTheToken() {
+        VideoPlayer* welcome = m_home->welcomePlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(welcome->isLoaded(), 20000);
+        QVERIFY(!welcome->playing());
+        QVERIFY(m_home->showWelcomeThumbnail());
+        const QList<RecordedRequest> got = mediaRequests("/media/welcome/welcome.mp4");
+        QVERIFY(!got.isEmpty());
+        for (const RecordedRequest& r : got) {
+            QCOMPARE(r.header("authorization"), "Bearer " + m_home->sessionToken().toUtf8());
+            QVERIFY(!r.hasHeader("noune"));
+            QVERIFY(!r.hasHeader("hash"));
+        }
+        // Its first play removes the thumbnail for good.
+        welcome->play();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->showWelcomeThumbnail(), 10000);
+        welcome->pause();
+        QTRY_VERIFY(!welcome->playing());
+        QVERIFY(!m_home->showWelcomeThumbnail());
+    }
+
+    // A lecture opens with the token and a signed nonce that the portal accepts, and starts.
+    void lectureOpensWithSignedHeaders() {
+        QSignalSpy changed(m_home, &HomeController::currentVideoChanged);
+        const QVariantMap video = lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p);
+        openLecture(video);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(m_home->currentVideo(), video);
+        QVERIFY(!m_home->isCourseVideoPaused());
+        const QList<RecordedRequest> got = mediaRequests(lecture720p);
+        QVERIFY(!got.isEmpty());
+        for (const RecordedRequest& r : got) {
+            QCOMPARE(r.header("authorization"), "Bearer " + m_home->sessionToken().toUtf8());
+            QVERIFY2(hasValidSignature(r), r.header("noune") + " / " + r.header("hash"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->coursePlayer()->position() > 0.5, 20000);
+        QVERIFY(m_home->coursePlayer()->duration() > 30);
+        QCOMPARE(m_home->coursePlayer()->videoSize(), QSize(1280, 720));
+    }
+
+    // Picking the loaded lecture again pauses or resumes it; it is not reopened, so no request
+    // carries a new nonce. Another lecture is opened with a fresh one.
+    void sameLectureToggles() {
+        const QVariantMap video = lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p);
+        openLecture(video);
+        const QByteArray firstNonce = mediaRequests(lecture720p).first().header("noune");
+        QSignalSpy changed(m_home, &HomeController::currentVideoChanged);
+
+        m_home->setCurrentVideo(video);
+        QVERIFY(m_home->isCourseVideoPaused());
+        QTRY_VERIFY(!m_home->coursePlayer()->playing());
+        QVERIFY(m_home->isCourseVideoPaused());
+        m_home->setCurrentVideo(video);
+        QVERIFY(!m_home->isCourseVideoPaused());
+        QTRY_VERIFY(m_home->coursePlayer()->playing());
+        QCOMPARE(changed.size(), 0);
+        for (const RecordedRequest& r : mediaRequests(lecture720p)) {
+            QCOMPARE(r.header("noune"), firstNonce);
+        }
+
+        const QString other = QStringLiteral("/media/lectures/lecture-360p.mp4");
+        openLecture(lecture(m_portal, PortalSeed::videoToolsSetup, other));
+        QCOMPARE(changed.size(), 1);
+        const QList<RecordedRequest> second = mediaRequests(other);
+        QVERIFY(!second.isEmpty());
+        QVERIFY(hasValidSignature(second.first()));
+        QVERIFY(second.first().header("noune") != firstNonce);
+    }
+
+    // A lecture the portal refuses is only logged; it stays the current lecture, so picking it
+    // again toggles, and another lecture still opens.
+    void failedLectureIsLogged() {
+        QSignalSpy failed(m_home->coursePlayer(), &VideoPlayer::openFailed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
+        const QVariantMap missing =
+            lecture(m_portal, 999, QStringLiteral("/media/lectures/missing.mp4"));
+        m_home->setCurrentVideo(missing);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+        QCOMPARE(m_home->currentVideo(), missing);
+        QVERIFY(!m_home->coursePlayer()->isLoaded());
+        const qsizetype sent = mediaRequests("/media/lectures/missing.mp4").size();
+        m_home->setCurrentVideo(missing);
+        QCoreApplication::processEvents();
+        QCOMPARE(mediaRequests("/media/lectures/missing.mp4").size(), sent);
+        openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
+    }
+
+    // Selecting a sidebar entry pauses both players; the end of the session unloads them.
+    void menuPausesAndSessionEndUnloads() {
+        openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
+        m_home->updateSidebarMenu(1, m_home->sidebarMenu().at(1).toMap());
+        QTRY_VERIFY(!m_home->coursePlayer()->playing());
+        QVERIFY(m_home->isCourseVideoPaused());
+        m_home->logOut();
+        QVERIFY(m_home->currentVideo().isEmpty());
+        QTRY_VERIFY(!m_home->coursePlayer()->isLoaded());
+        QTRY_VERIFY(!m_home->welcomePlayer()->isLoaded());
+        QVERIFY(!m_home->isFullScreen());
+    }
+};
+
+QEMI_TEST_MAIN(TestPlayback)
+#include "test_playback.moc"

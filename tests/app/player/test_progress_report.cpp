@@ -1,0 +1,165 @@
+#include "app/core/manual_timing.h"
+#include "playback_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using namespace qemi;
+using namespace qemi::test;
+
+using Segments = QList<QPair<int, int>>;
+
+// The 1-second sampling of the course position and the 60-second progress reports, on a clock
+// the test moves. The course player's position reports are fed in, one per second of watching.
+class TestProgressReport : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    HomeController* m_home = nullptr;
+    std::unique_ptr<ManualTiming> m_timing;
+
+    // Each entry is the position the player reports before the next tick.
+    void watch(const QList<int>& positions) {
+        for (int p : positions) {
+            m_home->coursePlayer()->applyPosition(p);
+            m_timing->advance(1000);
+        }
+    }
+    static QList<int> span(int from, int to) {
+        QList<int> list;
+        for (int p = from; p <= to; ++p) {
+            list << p;
+        }
+        return list;
+    }
+    static Segments segmentsOf(const QJsonArray& watching) {
+        Segments s;
+        for (const QJsonValue& v : watching) {
+            s.append({v["start"].toInt(), v["end"].toInt()});
+        }
+        return s;
+    }
+    QList<Segments> received() const {
+        QList<Segments> all;
+        for (const ProgressReport& r : m_portal.progressReports()) {
+            all << segmentsOf(r.watching);
+        }
+        return all;
+    }
+    // Lets the posts that are on their way arrive.
+    void settle() {
+        QTest::qWait(300);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void init() {
+        m_timing = std::make_unique<ManualTiming>();
+        m_home = startPlayback(m_portal, m_timing.get());
+        m_portal.clearRequests();
+    }
+    void cleanup() {
+        resetAppState();
+        m_timing.reset();
+    }
+
+    void reports_data() {
+        QTest::addColumn<QList<QList<int>>>("stretches");
+        QTest::addColumn<QList<Segments>>("expected");
+
+        QTest::newRow("straight through: no report")
+            << QList<QList<int>>{span(0, 150)} << QList<Segments>{};
+        QTest::newRow("0 to 30, then a jump to 200")
+            << QList<QList<int>>{span(0, 30), span(200, 260)}
+            << QList<Segments>{{{0, 30}, {200, 0}}};
+        QTest::newRow("a jump under 5 seconds opens nothing")
+            << QList<QList<int>>{span(0, 10), span(14, 80)} << QList<Segments>{};
+        QTest::newRow("a jump of exactly 5 seconds opens a segment")
+            << QList<QList<int>>{span(0, 10), span(15, 80)} << QList<Segments>{{{0, 10}, {15, 0}}};
+        // A backward jump opens nothing; the next forward jump closes the open segment with the
+        // position just before it, lower than the segment's start.
+        QTest::newRow("backward jump")
+            << QList<QList<int>>{span(0, 3), span(100, 105), span(50, 52), span(200, 260)}
+            << QList<Segments>{{{0, 3}, {100, 52}, {200, 0}}};
+        QTest::newRow("return to 0 drops the unreported segments")
+            << QList<QList<int>>{span(0, 10), span(100, 105), span(0, 120)} << QList<Segments>{};
+        // After a report the list is empty: the next jump only opens a segment, a second one
+        // is needed before the next report.
+        QTest::newRow("after a report, two jumps for the next")
+            << QList<QList<int>>{span(0, 5), span(40, 100), span(300, 330), span(400, 460)}
+            << QList<Segments>{{{0, 5}, {40, 0}}, {{300, 330}, {400, 0}}};
+        QTest::newRow("one jump after a report: nothing more")
+            << QList<QList<int>>{span(0, 5), span(40, 100), span(300, 420)}
+            << QList<Segments>{{{0, 5}, {40, 0}}};
+        QTest::newRow("a position of 1 changes nothing")
+            << QList<QList<int>>{QList<int>{1, 1, 1}, span(1, 90)} << QList<Segments>{};
+    }
+    void reports() {
+        QFETCH(QList<QList<int>>, stretches);
+        QFETCH(QList<Segments>, expected);
+        for (const QList<int>& stretch : stretches) {
+            watch(stretch);
+        }
+        // Within the next 60 seconds whatever is due has gone out.
+        watch(QList<int>(60, m_home->lastPositionSeconds()));
+        settle();
+        QCOMPARE(received(), expected);
+        // The reporter clears what it sent.
+        if (!expected.isEmpty()) {
+            QCOMPARE(m_portal.progressReports().size(), expected.size());
+        }
+    }
+
+    void sampling() {
+        watch(span(0, 3));
+        QCOMPARE(m_home->watchedSegments(), (QVariantList{QVariantMap{{"start", 0}, {"end", 0}}}));
+        QCOMPARE(m_home->lastPositionSeconds(), 3);
+        watch({20});
+        QCOMPARE(m_home->watchedSegments(), (QVariantList{QVariantMap{{"start", 0}, {"end", 3}},
+                                                          QVariantMap{{"start", 20}, {"end", 0}}}));
+    }
+
+    // The body names the lecture, keys in the portal's order; without a lecture the ids are null.
+    void bodyOfTheReport() {
+        // A lecture that cannot open: the player reports no position of its own.
+        QSignalSpy failed(m_home->coursePlayer(), &VideoPlayer::openFailed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
+        m_home->setCurrentVideo(
+            lecture(m_portal, PortalSeed::videoWelcomeLecture, "/media/lectures/none.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+        QTest::qWait(200); // the player's last reports of the failed opening
+        watch(span(0, 30));
+        watch(span(200, 240));
+        settle();
+        const QList<RecordedRequest> posted = m_portal.requests("/api/course/progress");
+        QCOMPARE(posted.size(), 1);
+        const QByteArray body = posted.first().body;
+        const qsizetype b = body.indexOf("\"batch_id\""), c = body.indexOf("\"category_id\""),
+                        v = body.indexOf("\"video_id\""), w = body.indexOf("\"watching\"");
+        QVERIFY2(b >= 0 && b < c && c < v && v < w, body);
+        QVERIFY2(body.indexOf("\"start\"") < body.indexOf("\"end\""), body);
+        const ProgressReport report = m_portal.progressReports().first();
+        QCOMPARE(report.batchId.toInt(), PortalSeed::batchId);
+        QCOMPARE(report.categoryId.toInt(), PortalSeed::categoryHtmlCss);
+        QCOMPARE(report.videoId.toInt(), PortalSeed::videoWelcomeLecture);
+        QCOMPARE(segmentsOf(report.watching), (Segments{{0, 30}, {200, 0}}));
+        QCOMPARE(posted.first().header("authorization"),
+                 "Bearer " + Storage::getValue().value().toUtf8());
+    }
+
+    void nullIdsWithoutALecture() {
+        watch(span(0, 10));
+        watch(span(30, 80));
+        settle();
+        QCOMPARE(m_portal.progressReports().size(), 1);
+        const ProgressReport report = m_portal.progressReports().first();
+        QVERIFY(report.batchId.isNull());
+        QVERIFY(report.categoryId.isNull());
+        QVERIFY(report.videoId.isNull());
+    }
+};
+
+QEMI_TEST_MAIN(TestProgressReport)
+#include "test_progress_report.moc"
