@@ -302,6 +302,21 @@ private slots:
         QCOMPARE(listRequests(), before + 4);
     }
 
+    // Statuses follow the clock: a quiz whose due date passed while the section was closed
+    // shows "Expired" as soon as the section opens again, before the next fetch.
+    void statusesAsOfReopening() {
+        openQuiz();
+        QCOMPARE(m_quiz->quizList()->rows().at(1).status, QString("Not Submitted"));
+        qemi::test::clickSidebar(m_home, SidebarMenu::home);
+        QTRY_VERIFY(!m_quiz->isPolling());
+        m_timing->setNow(m_timing->nowMs() + 3LL * 24 * 3600 * 1000);
+        const int before = listRequests();
+        qemi::test::clickSidebar(m_home, SidebarMenu::quiz);
+        QTRY_VERIFY(m_quiz->isPolling());
+        QCOMPARE(listRequests(), before);
+        QCOMPARE(m_quiz->quizList()->rows().at(1).status, QString("Expired"));
+    }
+
     // While a fetch waits, ticks are skipped: no pile of requests, no older list arriving last.
     void pollSkipsWhileAFetchWaits() {
         openQuiz();

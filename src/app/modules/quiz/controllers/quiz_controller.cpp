@@ -104,6 +104,11 @@ void QuizController::fetchUserQuiz() {
 void QuizController::startFetchingQuizTimer() {
     // Never two polls: a running one is replaced.
     discard(m_fetchTimer);
+    // The statuses depend on the clock: the list shows them as of now until the next fetch.
+    if (m_quizResponse) {
+        m_quizList.setQuizzes(m_quizResponse->data,
+                              QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()));
+    }
     m_fetchTimer = Timing::current().createTimer();
     connect(m_fetchTimer.get(), &AppTimer::timeout, this, &QuizController::onPollTick);
     m_fetchTimer->start(kPollIntervalMs, true);

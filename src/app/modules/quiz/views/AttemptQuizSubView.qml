@@ -60,11 +60,11 @@ Item {
                         objectName: "remainingTime"
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.controller ? page.controller.remainingTime : ""
+                        rightPadding: 4 // with the row's spacing: 8 pixels to the calendar
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                         color: "black"
                     }
-                    Item { width: 4; height: 1 }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
                         source: "qrc:/assets/icons/ui/calendar_black.png"
