@@ -291,7 +291,10 @@ private slots:
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/profile").size(), 2);
         QTRY_VERIFY(!m_home->isProfileLoading());
-        QVERIFY(m_home->videoCategories().isEmpty());
+        // The catalogue loads again from empty: its categories are not appended twice.
+        QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
+        QTRY_VERIFY(!m_home->isVideosLoading());
+        QCOMPARE(m_home->videoCategories().size(), 4);
         QVERIFY(m_home->loadedCategoryIndices().isEmpty());
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
     }

@@ -261,6 +261,22 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_home, "updateVideoInfoSelection", Q_ARG(int, 0)));
     }
 
+    // A load that overlaps an earlier one: the earlier answer is dropped, nothing is appended
+    // twice.
+    void overlappingLoadsKeepOneCatalogue() {
+        Fault slow = Fault::delay(800);
+        slow.times = 1;
+        m_portal.setFault("/api/categories", slow);
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/categories").size(), 1);
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
+        QTRY_COMPARE(m_home->videoCategories().size(), 4);
+        QTest::qWait(1200); // the slow answer arrives meanwhile
+        QCOMPARE(m_home->videoCategories().size(), 4);
+        QCOMPARE(category(3).value("index").toInt(), 3);
+    }
+
     // An answer that arrives after the session ended is dropped.
     void logoutDropsLateAnswers() {
         signIn();

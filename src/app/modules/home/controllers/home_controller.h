@@ -282,6 +282,7 @@ private:
     void stopPlayback();
     void sendProgressReport();
     void setCourseVideoPaused(bool paused);
+    void playLectureFromEnvironment();
 
     VideoPlayer* m_welcomePlayer = nullptr;
     VideoPlayer* m_coursePlayer = nullptr;
@@ -342,6 +343,8 @@ private:
     double m_downloadProgress = 0;
     // Categories whose lecture request is on its way.
     QList<int> m_pendingCategoryIndices;
+    // Bumped by each catalogue load: answers of an earlier load are dropped.
+    quint64 m_catalogueLoad = 0;
     // ---- end of the catalogue block
 };
 

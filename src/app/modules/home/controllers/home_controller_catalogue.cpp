@@ -81,11 +81,13 @@ void HomeController::getUserVideoCategories() {
     // categories again with indices that no longer match their positions.
     clearVideoCatalogue();
     m_pendingCategoryIndices.clear();
+    ++m_catalogueLoad;
     setVideosLoading(true);
     const quint64 generation = m_sessionGeneration;
-    api::getCategories()->then(this, [this, generation](const ApiResult& result) {
-        if (generation != m_sessionGeneration) {
-            return; // the session ended while the categories were on their way
+    const quint64 load = m_catalogueLoad;
+    api::getCategories()->then(this, [this, generation, load](const ApiResult& result) {
+        if (generation != m_sessionGeneration || load != m_catalogueLoad) {
+            return; // the session ended, or a newer load started, while it was on its way
         }
         try {
             if (!result.ok()) {
@@ -118,10 +120,11 @@ void HomeController::getCategoryWiseVideos(int categoryId, int batchId, int inde
     }
     setVideosLoading(true);
     const quint64 generation = m_sessionGeneration;
+    const quint64 load = m_catalogueLoad;
     api::getCategoryWiseVideos(categoryId, batchId)
-        ->then(this, [this, generation, index](const ApiResult& result) {
-            if (generation != m_sessionGeneration) {
-                return;
+        ->then(this, [this, generation, load, index](const ApiResult& result) {
+            if (generation != m_sessionGeneration || load != m_catalogueLoad) {
+                return; // for a catalogue that is gone
             }
             m_pendingCategoryIndices.removeAll(index);
             try {
