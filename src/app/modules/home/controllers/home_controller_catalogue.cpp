@@ -10,7 +10,6 @@
 #include "../../widgets/toast_model.h"
 
 #include <QLoggingCategory>
-#include <QMetaProperty>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCatalogue, "qemi.videos")
@@ -51,21 +50,14 @@ QVariantMap categoryMap(const QString& title, int id, int index, int batchId,
 } // namespace
 
 void HomeController::setUpCatalogue() {
-    // The lecture's info tabs follow the current lecture (set by the player) and the selected tab.
+    // The lecture's info tabs follow the current lecture and the selected tab.
     connect(this, &HomeController::selectedVideoInfoTabChanged, this,
             &HomeController::lectureInfoChanged);
-    const QMetaObject* meta = metaObject();
-    const int current = meta->indexOfProperty("currentVideo");
-    if (current >= 0 && meta->property(current).hasNotifySignal()) {
-        const QMetaMethod changed = meta->property(current).notifySignal();
-        const QMetaMethod info = meta->method(
-            meta->indexOfSignal(QMetaObject::normalizedSignature("lectureInfoChanged()")));
-        connect(this, changed, this, info);
-    }
+    connect(this, &HomeController::currentVideoChanged, this, &HomeController::lectureInfoChanged);
 }
 
 QVariantMap HomeController::currentLecture() const {
-    return property("currentVideo").toMap();
+    return m_currentVideo;
 }
 
 void HomeController::setVideosLoading(bool loading) {
