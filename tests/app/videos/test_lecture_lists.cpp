@@ -167,6 +167,13 @@ private slots:
         click(tiles.at(0)->findChild<QQuickItem*>("expansionTileHeader"));
         QTRY_COMPARE(rowTexts().size(), 5);
         QCOMPARE(rowTexts().first(), QString(" 01 - Welcome to the Course"));
+        // Picking a lecture plays it and shows the video screen; its row gets the marker.
+        click(shown("lectureRow").value(3)); // " 01 - Your First Web Page"
+        QTRY_COMPARE(m_home->currentVideo().value("videoId").toInt(), 511);
+        QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                     QString("/videosSubView"));
+        QTRY_COMPARE(shown("currentLectureMarker").size(), 1);
+        QVERIFY(shown("lectureRow").value(3)->isAncestorOf(shown("currentLectureMarker").first()));
     }
 
     void emptyCatalogue() {
