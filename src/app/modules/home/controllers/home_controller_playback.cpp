@@ -6,6 +6,11 @@
 #include "../../../common/rest/api/video_api.h"
 #include "../../videos/player/media_headers.h"
 #include "../../videos/player/player_logging.h"
+#include "static/sidebar_menu.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
 
 namespace qemi {
 namespace {
@@ -55,9 +60,39 @@ void HomeController::startPlayback() {
         qCWarning(lcPlayer).noquote() << QStringLiteral("Error: ") + error;
     });
 
+    playLectureFromEnvironment();
+
     m_sampleTimer = Timing::current().createTimer();
     connect(m_sampleTimer.get(), &AppTimer::timeout, this, &HomeController::sampleCoursePosition);
     m_sampleTimer->start(kSampleIntervalMs, true);
+}
+
+// Development and benchmark option: QEMI_PLAY_LECTURE holds a lecture row as JSON; once the
+// profile has loaded, the video screen opens and plays it, and "lecture-playing" is printed on
+// standard output when playback has started.
+void HomeController::playLectureFromEnvironment() {
+    const QByteArray row = qgetenv("QEMI_PLAY_LECTURE");
+    if (row.isEmpty()) {
+        return;
+    }
+    const QVariantMap video = QJsonDocument::fromJson(row).object().toVariantMap();
+    auto started = std::make_shared<bool>(false);
+    connect(this, &Controller::updated, this, [this, video, started] {
+        if (*started || !hasProfile() || m_isProfileLoading) {
+            return;
+        }
+        *started = true;
+        updateSidebarMenu(SidebarMenu::videos, m_sidebarMenu.at(SidebarMenu::videos).toMap());
+        setCurrentVideo(video);
+    });
+    auto reported = std::make_shared<QMetaObject::Connection>();
+    *reported = connect(m_coursePlayer, &VideoPlayer::playingChanged, this, [this, reported] {
+        if (m_coursePlayer->playing()) {
+            std::fputs("lecture-playing\n", stdout);
+            std::fflush(stdout);
+            disconnect(*reported);
+        }
+    });
 }
 
 void HomeController::setupVideoPlay() {

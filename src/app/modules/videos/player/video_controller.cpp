@@ -17,6 +17,13 @@ constexpr QSize idleSize(16, 16);
 } // namespace
 
 VideoController::VideoController(VideoPlayer* player) : QObject(player), m_player(player) {
+    // Two ways to draw the picture: libmpv's software renderer here (the default; the only one
+    // without OpenGL, and the cheaper where OpenGL is itself software), or its OpenGL renderer
+    // in GlVideoSurface on the scene graph's render thread.
+    if (qgetenv("QEMI_VIDEO_RENDER") == "opengl" && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+        m_usesOpenGL = true;
+        return;
+    }
     int advanced = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},

@@ -25,12 +25,15 @@ class VideoController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by its player")
     Q_PROPERTY(VideoPlayer* player READ player CONSTANT)
+    // The picture is drawn by GlVideoSurface items instead (QEMI_VIDEO_RENDER=opengl).
+    Q_PROPERTY(bool usesOpenGL READ usesOpenGL CONSTANT)
 
 public:
     explicit VideoController(VideoPlayer* player);
     ~VideoController() override;
 
     VideoPlayer* player() const { return m_player; }
+    bool usesOpenGL() const { return m_usesOpenGL; }
 
     // A surface showing this controller asks for frames of this size (device pixels); the
     // largest request wins. An empty size withdraws the request.
@@ -49,6 +52,7 @@ private:
 
     VideoPlayer* m_player;
     mpv_render_context* m_render = nullptr;
+    bool m_usesOpenGL = false;
     std::atomic<bool> m_updateQueued{false};
     QHash<const void*, QSize> m_requests;
     QImage m_frame;

@@ -41,8 +41,11 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     setOption(m_mpv, "load-scripts", "no");
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
-    // Only network and file addresses are opened.
     setOption(m_mpv, "demuxer-max-bytes", "64MiB");
+    // The software renderer scales as mpv's own window output does by default (bilinear), not
+    // with its costlier default of lanczos.
+    setOption(m_mpv, "zimg-scaler", "bilinear");
+    setOption(m_mpv, "sws-scaler", "bilinear");
     const int error = mpv_initialize(m_mpv);
     if (error < 0) {
         qCCritical(lcPlayer) << "libmpv could not start a player:" << mpv_error_string(error);

@@ -17,6 +17,8 @@ Item {
     // The picture is shown elsewhere meanwhile (the full-screen dialog): no frames for this one.
     property bool surfaceHidden: false
     readonly property alias controls: controlSet
+    readonly property var videoController: player ? player.videoController : null
+    readonly property bool openGL: !!videoController && videoController.usesOpenGL
 
     signal settingsClicked()
     signal fullScreenClicked()
@@ -33,9 +35,15 @@ Item {
     VideoSurface {
         objectName: "videoSurface"
         anchors.fill: parent
-        visible: !stage.surfaceHidden
-        controller: stage.player ? stage.player.videoController : null
+        visible: !stage.surfaceHidden && !stage.openGL
+        controller: stage.openGL ? null : stage.videoController
         fillMode: stage.fillMode
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: stage.openGL && !stage.surfaceHidden
+        sourceComponent: GlVideoSurface { controller: stage.videoController }
     }
 
     Loader {
