@@ -67,6 +67,7 @@ bool waitForOutput(QProcess& p, const QByteArray& marker, int timeoutMs) {
 struct Run {
     double cpu = -1;
     double wall = 0;
+    QByteArray errors; // the process's standard error
 };
 
 // Measures the process's CPU time over `seconds` of playback, from the moment it plays.
@@ -88,6 +89,7 @@ Run measure(QProcess& p, const QByteArray& marker, int seconds) {
         p.kill();
         p.waitForFinished(5000);
     }
+    run.errors = p.readAllStandardError();
     return run;
 }
 
@@ -148,19 +150,19 @@ int main(int argc, char* argv[]) {
     const Run c = runClient("software");
     const Run g = runClient("opengl");
 
-    // mpv with the same headers, in a window of the same size.
+    // mpv with the same headers and sound outputs, in a window of the same size.
     const QByteArray nonce = QByteArray::number(QRandomGenerator::global()->bounded(1000000000));
     const QByteArray hash = QMessageAuthenticationCode::hash(nonce, LocalPortal::defaultHmacKey(),
                                                              QCryptographicHash::Sha256)
                                 .toHex();
     QProcess mpv;
     mpv.setProcessEnvironment(privateEnvironment(home.path()));
-    mpv.start("mpv",
-              {"--no-config", "--vo=gpu", "--gpu-sw", "--geometry=1280x800", "--autofit=1280x800",
-               "--force-window=immediate", "--keep-open=yes", "--term-playing-msg=mpv-playing",
-               "--http-header-fields=authorization: Bearer " + token +
-                   ",noune: " + QString::fromLatin1(nonce) + ",hash: " + QString::fromLatin1(hash),
-               address});
+    mpv.start("mpv", {"--no-config", "--vo=gpu", "--gpu-sw", "--geometry=1280x800",
+                      "--autofit=1280x800", "--force-window=immediate", "--keep-open=yes",
+                      "--ao=pipewire,pulse,alsa,jack,null", "--term-playing-msg=mpv-playing",
+                      "--http-header-fields=authorization: Bearer " + token + ",noune: " +
+                          QString::fromLatin1(nonce) + ",hash: " + QString::fromLatin1(hash),
+                      address});
     const Run m = measure(mpv, "mpv-playing", seconds);
 
     if (c.cpu < 0 || g.cpu < 0 || m.cpu < 0) {
@@ -169,8 +171,11 @@ int main(int argc, char* argv[]) {
     std::printf("playing %d s of the 720p lecture at 1280x800:\n", seconds);
     std::printf("  client, software renderer  %.2f CPU s over %.1f s (%.0f%% of a core)\n", c.cpu,
                 c.wall, 100 * c.cpu / c.wall);
-    std::printf("  client, OpenGL renderer    %.2f CPU s over %.1f s (%.0f%% of a core)\n", g.cpu,
-                g.wall, 100 * g.cpu / g.wall);
+    std::printf("  client, OpenGL renderer    %.2f CPU s over %.1f s (%.0f%% of a core)%s\n", g.cpu,
+                g.wall, 100 * g.cpu / g.wall,
+                g.errors.contains("No render context set")
+                    ? "  NOT VALID: its renderer was not ready when the video started"
+                    : "");
     std::printf("  mpv --vo=gpu --gpu-sw      %.2f CPU s over %.1f s (%.0f%% of a core)\n", m.cpu,
                 m.wall, 100 * m.cpu / m.wall);
     std::printf("  ratio client / mpv         %.2f (software), %.2f (OpenGL)\n", c.cpu / m.cpu,

@@ -130,6 +130,52 @@ private slots:
         openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
     }
 
+    // The info-tab bar shows unless there is no lecture, or it has neither a description nor a
+    // notes file (the portal's empty notes folder).
+    void bottomBar_data() {
+        QTest::addColumn<bool>("withLecture");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("shown");
+        const QString emptyFolder = m_portal.baseUrl().toString() + "/public/notes";
+        QTest::newRow("no lecture") << false << QString() << QString() << false;
+        QTest::newRow("neither description nor notes") << true << "" << emptyFolder << false;
+        QTest::newRow("description only") << true << "About" << emptyFolder << true;
+        QTest::newRow("notes only") << true << ""
+                                    << "/media/notes/week1.pdf" << true;
+        QTest::newRow("an empty notes address is not the empty folder") << true << ""
+                                                                        << "" << true;
+        QTest::newRow("both") << true << "About"
+                              << "/media/notes/week1.pdf" << true;
+    }
+    void bottomBar() {
+        QFETCH(bool, withLecture);
+        QFETCH(QString, description);
+        QFETCH(QString, notes);
+        QFETCH(bool, shown);
+        if (withLecture) {
+            m_home->setCurrentVideo(
+                lecture(m_portal, PortalSeed::videoPortalTour, lecture720p, description, notes));
+        }
+        QCOMPARE(m_home->showVideoBottomBar(), shown);
+    }
+
+    // Selecting a tab sets the flags; the selection stays when another lecture is picked.
+    void infoTabs() {
+        QSignalSpy selected(m_home, &HomeController::selectedVideoInfoTabChanged);
+        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{true, false, false}));
+        QCOMPARE(m_home->videoInfoTabs(), (QStringList{"Description", "Notes"}));
+        openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
+        m_home->updateVideoInfoSelection(1);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
+        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{false, true, false}));
+        openLecture(lecture(m_portal, PortalSeed::videoToolsSetup, lecture720p, "", ""));
+        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
+        m_home->updateVideoInfoSelection(0);
+        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{true, false, false}));
+    }
+
     // Selecting a sidebar entry pauses both players; the end of the session unloads them.
     void menuPausesAndSessionEndUnloads() {
         openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));

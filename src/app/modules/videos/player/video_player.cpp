@@ -42,6 +42,10 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
     setOption(m_mpv, "demuxer-max-bytes", "64MiB");
+    // The desktop's sound servers, without SDL: two players probing SDL's audio at once (no
+    // sound device, both starting) crash inside SDL. Without any device the sound goes nowhere
+    // and the picture keeps its clock.
+    setOption(m_mpv, "ao", "pipewire,pulse,alsa,jack,null");
     // The software renderer scales as mpv's own window output does by default (bilinear), not
     // with its costlier default of lanczos.
     setOption(m_mpv, "zimg-scaler", "bilinear");
