@@ -36,8 +36,10 @@ public:
                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                 {MPV_RENDER_PARAM_INVALID, nullptr},
             };
-            if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
-                qCCritical(lcPlayer) << "libmpv's OpenGL renderer is not available";
+            const int error = mpv_render_context_create(&m_render, m_mpv, params);
+            if (error < 0) {
+                qCCritical(lcPlayer)
+                    << "libmpv's OpenGL renderer is not available:" << mpv_error_string(error);
                 m_render = nullptr;
             } else {
                 // A video that started before this renderer existed had no output: reload it.
