@@ -5,6 +5,7 @@
 #include "app/common/util/app_settings.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
+#include "app/core/timing.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/initial_bindings.h"
@@ -25,10 +26,14 @@ public:
 };
 
 // A signed-in student against the local portal: the start-up bindings, the route table, the
-// home frame's navigator and a stored token. The home controller is ready when it returns.
-inline HomeController* startHome(LocalPortal& portal) {
+// home frame's navigator and a stored token. The home controller is ready when it returns. A
+// given clock is installed first, so the controller's timers run on it.
+inline HomeController* startHome(LocalPortal& portal, Timing* timing = nullptr) {
     resetAppState();
     portal.reset();
+    if (timing) {
+        Timing::install(timing);
+    }
     AppSettings::instance().setPortalUrl(portal.baseUrl().toString());
     Navigator::instance().setRoutes(AppPages::routes());
     InitialBindings::dependencies();

@@ -1,7 +1,4 @@
-#include "app/modules/home/home_routes.h"
-#include "app/my_app.h"
-#include "app/platform_setup.h"
-#include "home_fixture.h"
+#include "home_window.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -16,7 +13,7 @@ class TestHomeView : public QObject {
     Q_OBJECT
 
     LocalPortal m_portal;
-    std::unique_ptr<MyApp> m_app;
+    test::HomeWindow m_shell;
     QQuickWindow* m_window = nullptr;
     HomeController* m_home = nullptr;
 
@@ -39,20 +36,14 @@ class TestHomeView : public QObject {
         }
         return shown;
     }
-    void saveShot(const QString& name) {
-        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QTest::qWait(500);
-            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    void saveShot(const QString& name) { m_shell.saveShot(name); }
     QQuickItem* frameItem() const { return visibleItems("homeView").value(0); }
     void open(int id) {
         m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
         QTest::qWait(400); // the fade
     }
     std::unique_ptr<QQuickItem> header(int width) {
-        QQmlComponent component(m_app->engine());
+        QQmlComponent component(m_shell.app->engine());
         component.setData("import Qemi\nAppHeaderBar { width: " + QByteArray::number(width) +
                               "; height: 120 }",
                           QUrl("qrc:/test/header.qml"));
@@ -66,23 +57,12 @@ class TestHomeView : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
-        configureApplication();
-        Storage::saveValue(m_portal.issueToken());
-        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
-        m_app->start();
-        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
-        QVERIFY(m_window);
-        m_window->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_home = Registry::instance().find<HomeController>();
-        QTRY_COMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
-        QTRY_VERIFY(m_home->hasProfile());
-        // The frame attaches its navigator once its page has been built.
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
-                                  QString("/homeSubView"), 20000);
+        QVERIFY(m_shell.open(m_portal));
+        m_window = m_shell.window;
+        m_home = m_shell.home;
+        QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
     }
-    void cleanupTestCase() { m_app.reset(); }
+    void cleanupTestCase() { m_shell.app.reset(); }
 
     void homeScreen() {
         QTRY_COMPARE(visibleItems("welcomeCard").size(), 1);

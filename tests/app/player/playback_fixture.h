@@ -1,38 +1,10 @@
 #pragma once
 
-#include "app/common/events/event_bus.h"
-#include "app/common/storage/storage.h"
-#include "app/common/util/app_settings.h"
-#include "app/core/navigator.h"
-#include "app/core/registry.h"
-#include "app/core/timing.h"
-#include "app/modules/home/controllers/home_controller.h"
-#include "app/routes/app_pages.h"
-#include "app/routes/initial_bindings.h"
-#include "local_portal.h"
-#include "test_environment.h"
+#include "../home/home_fixture.h"
 
 #include <QMessageAuthenticationCode>
 
 namespace qemi::test {
-
-// The home controller ready against the local portal, with a stored token; timing (not owned)
-// is installed first when given, so the sampling tick and the reporter run on it.
-inline HomeController* startPlayback(LocalPortal& portal, Timing* timing = nullptr) {
-    resetAppState();
-    portal.reset();
-    if (timing) {
-        Timing::install(timing);
-    }
-    AppSettings::instance().setPortalUrl(portal.baseUrl().toString());
-    Navigator::instance().setRoutes(AppPages::routes());
-    InitialBindings::dependencies();
-    auto* home = Registry::instance().find<HomeController>();
-    QCoreApplication::processEvents(); // onReady
-    Storage::saveValue(portal.issueToken());
-    home->attachFrame();
-    return home;
-}
 
 // Signs in: the profile loads and the welcome video is opened.
 inline bool signIn(LocalPortal& portal, HomeController* home) {

@@ -28,7 +28,7 @@ class TestPlayback : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
-        m_home = startPlayback(m_portal);
+        m_home = startHome(m_portal);
         QVERIFY(signIn(m_portal, m_home));
     }
     void cleanupTestCase() { resetAppState(); }

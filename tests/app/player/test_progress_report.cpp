@@ -57,7 +57,7 @@ private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
         m_timing = std::make_unique<ManualTiming>();
-        m_home = startPlayback(m_portal, m_timing.get());
+        m_home = startHome(m_portal, m_timing.get());
         m_portal.clearRequests();
     }
     void cleanup() {

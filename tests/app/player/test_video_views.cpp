@@ -1,6 +1,4 @@
-#include "app/modules/home/home_routes.h"
-#include "app/my_app.h"
-#include "app/platform_setup.h"
+#include "../home/home_window.h"
 #include "playback_fixture.h"
 
 #include <QQmlApplicationEngine>
@@ -17,7 +15,7 @@ class TestVideoViews : public QObject {
     Q_OBJECT
 
     LocalPortal m_portal;
-    std::unique_ptr<MyApp> m_app;
+    HomeWindow m_shell;
     QQuickWindow* m_window = nullptr;
     HomeController* m_home = nullptr;
 
@@ -48,12 +46,7 @@ class TestVideoViews : public QObject {
         }
         return nullptr;
     }
-    void saveShot(const QString& name) {
-        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    void saveShot(const QString& name) { m_shell.saveShot(name, 0); }
     // Whether the picture drawn in the item's middle has colour (the test pattern), not black.
     bool showsPicture(QQuickItem* item) {
         const QImage shot = m_window->grabWindow();
@@ -69,21 +62,11 @@ class TestVideoViews : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
-        configureApplication();
-        Storage::saveValue(m_portal.issueToken());
-        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
-        m_app->start();
-        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
-        QVERIFY(m_window);
-        m_window->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_home = Registry::instance().find<HomeController>();
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->hasProfile(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
-                                  QString("/homeSubView"), 20000);
+        QVERIFY(m_shell.open(m_portal));
+        m_window = m_shell.window;
+        m_home = m_shell.home;
     }
-    void cleanupTestCase() { m_app.reset(); }
+    void cleanupTestCase() { m_shell.app.reset(); }
 
     // The welcome block: the thumbnail over the paused welcome video until it first plays.
     void welcomeBlock() {

@@ -1,7 +1,5 @@
+#include "../home/home_window.h"
 #include "app/core/manual_timing.h"
-#include "app/modules/home/home_routes.h"
-#include "app/my_app.h"
-#include "app/platform_setup.h"
 #include "quiz_fixture.h"
 
 #include <QQmlApplicationEngine>
@@ -21,7 +19,7 @@ class TestQuizView : public QObject {
 
     LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    std::unique_ptr<MyApp> m_app;
+    test::HomeWindow m_shell;
     QQuickWindow* m_window = nullptr;
     HomeController* m_home = nullptr;
     QuizController* m_quiz = nullptr;
@@ -46,13 +44,7 @@ class TestQuizView : public QObject {
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
     }
-    void saveShot(const QString& name) {
-        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QTest::qWait(500);
-            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    void saveShot(const QString& name) { m_shell.saveShot(name); }
     void resize(int width) {
         m_window->resize(width, 800);
         QTest::qWait(300);
@@ -62,7 +54,7 @@ class TestQuizView : public QObject {
         QTest::qWait(400); // the fade
     }
     std::unique_ptr<QQuickItem> card(int width) {
-        QQmlComponent component(m_app->engine());
+        QQmlComponent component(m_shell.app->engine());
         component.setData("import Qemi\nQuizCard { width: " + QByteArray::number(width) +
                               "; cardTitle: 'T'; cardStatus: 'Expired' }",
                           QUrl("qrc:/test/card.qml"));
@@ -106,24 +98,14 @@ class TestQuizView : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_portal.listen());
-        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
-        configureApplication();
-        Storage::saveValue(m_portal.issueToken());
         Timing::install(&m_timing);
-        m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
-        m_app->start();
-        m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
-        QVERIFY(m_window);
-        m_window->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_home = Registry::instance().find<HomeController>();
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->hasProfile(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
-                                  QString("/homeSubView"), 20000);
+        QVERIFY(m_portal.listen());
+        QVERIFY(m_shell.open(m_portal));
+        m_window = m_shell.window;
+        m_home = m_shell.home;
     }
     void cleanupTestCase() {
-        m_app.reset();
+        m_shell.app.reset();
         Timing::install(nullptr);
     }
 
