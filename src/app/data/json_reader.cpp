@@ -152,6 +152,20 @@ std::optional<QString> JsonReader::optionalString(const QString& key) const {
     return requiredString(key);
 }
 
+std::optional<int> JsonReader::optionalInt(const QString& key) const {
+    if (!m_object.contains(key) || m_object.value(key).isNull()) {
+        return std::nullopt;
+    }
+    return requiredInt(key);
+}
+
+QJsonArray JsonReader::arrayOr(const QString& key) const {
+    if (!m_object.contains(key) || m_object.value(key).isNull()) {
+        return {};
+    }
+    return requiredArray(key);
+}
+
 void JsonReader::validate(const QString& key, Kind kind, bool nullable) const {
     value(key, kind, nullable);
 }

@@ -50,6 +50,9 @@ public:
     std::optional<JsonReader> optionalObject(const QString& key) const;
     // Absent or null gives no text; another type is an error.
     std::optional<QString> optionalString(const QString& key) const;
+    std::optional<int> optionalInt(const QString& key) const;
+    // Absent or null gives an empty array; another type is an error.
+    QJsonArray arrayOr(const QString& key) const;
 
     // Present, of that kind, and null only when nullable.
     void validate(const QString& key, Kind kind, bool nullable = false) const;

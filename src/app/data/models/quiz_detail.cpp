@@ -1,16 +1,44 @@
 #include "quiz_detail.h"
 
-#include "quiz_json_values.h"
+#include "../json_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 
 namespace qemi {
 
 using K = JsonReader::Kind;
 
+namespace {
+
+// Any JSON value as text: a string as it is, a number in its shortest decimal form, true/false,
+// "null", and objects and arrays as compact JSON.
+QString textOf(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+} // namespace
+
 Question Question::fromJson(const JsonReader& json) {
     Question q;
     q.question = json.stringOr(QStringLiteral("question"));
-    for (const QJsonValue& option : quizjson::arrayOrEmpty(json, QStringLiteral("options"))) {
-        q.options.append(quizjson::textOf(option));
+    for (const QJsonValue& option : json.arrayOr(QStringLiteral("options"))) {
+        q.options.append(textOf(option));
     }
     return q;
 }
@@ -30,7 +58,7 @@ QuizData QuizData::fromJson(const JsonReader& json) {
     }
     d.time = json.stringOr(QStringLiteral("time"));
     const QString key = QStringLiteral("questions");
-    const QJsonArray questions = quizjson::arrayOrEmpty(json, key);
+    const QJsonArray questions = json.arrayOr(key);
     for (qsizetype i = 0; i < questions.size(); ++i) {
         const QString at = json.pathOf(key) + QLatin1Char('.') + QString::number(i);
         if (!questions.at(i).isObject()) {

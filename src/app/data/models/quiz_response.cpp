@@ -1,13 +1,13 @@
 #include "quiz_response.h"
 
-#include "quiz_json_values.h"
+#include "../json_reader.h"
 
 namespace qemi {
 
 QuizResult QuizResult::fromJson(const JsonReader& json) {
     QuizResult r;
-    r.resultsNumbers = quizjson::nullableInt(json, QStringLiteral("results_numbers"));
-    r.result = quizjson::nullableString(json, QStringLiteral("result"));
+    r.resultsNumbers = json.optionalInt(QStringLiteral("results_numbers"));
+    r.result = json.optionalString(QStringLiteral("result"));
     return r;
 }
 
