@@ -1,8 +1,8 @@
 #include "app/common/util/app_settings.h"
 #include "app/common/util/initializer.h"
-#include "app/common/util/single_instance.h"
 #include "app/my_app.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
+#include "app/platform/single_instance.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

@@ -7,6 +7,9 @@ import Qemi
 ApplicationWindow {
     id: window
 
+    // Asks every page to rebuild when the student retries (given by the application frame).
+    required property ApiInterfaceController apiInterface
+
     title: "QEMI"
     visible: true
     width: AppSettings.initialWindowSize.width
@@ -26,6 +29,7 @@ ApplicationWindow {
     BaseWidget {
         id: base
         anchors.fill: parent
+        apiInterface: window.apiInterface
 
         NavigatorView {
             id: rootNavigator

@@ -1,16 +1,18 @@
-#include "my_app.h"
+#include "app/my_app.h"
 
-#include "common/util/app_settings.h"
-#include "common/util/link_listener.h"
-#include "common/util/redact.h"
-#include "common/util/single_instance.h"
-#include "common/values/app_theme.h"
-#include "common/web/qemi_scheme_handler.h"
-#include "core/navigator.h"
-#include "modules/auth/controllers/auth_controller.h"
-#include "routes/app_pages.h"
-#include "routes/app_routes.h"
-#include "routes/initial_bindings.h"
+#include "app/common/util/app_settings.h"
+#include "app/common/util/link_listener.h"
+#include "app/common/util/redact.h"
+#include "app/common/values/app_theme.h"
+#include "app/common/web/qemi_scheme_handler.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/modules/auth/controllers/auth_controller.h"
+#include "app/modules/widgets/api_interface_controller.h"
+#include "app/platform/single_instance.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/initial_bindings.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -27,13 +29,19 @@ MyApp::MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObjec
     : QObject(parent), m_instance(instance), m_launchLink(std::move(launchLink)),
       m_links(new LinkListener(this)) {}
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() {
+    // The window goes first, then every controller with its players and polls, in order, while
+    // the application object still exists.
+    m_engine.reset();
+    Registry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void MyApp::start() {
     AppTheme::loadFonts();
     InitialBindings::dependencies();
     Navigator& nav = Navigator::instance();
-    nav.setRoutes(AppPages::routes());
+    AppPages::install();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -44,6 +52,9 @@ void MyApp::start() {
                          }
                      });
     QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit);
+    m_engine->setInitialProperties(
+        {{QStringLiteral("apiInterface"),
+          QVariant::fromValue(Registry::instance().find<ApiInterfaceController>())}});
     m_engine->load(QUrl(QString::fromLatin1(kRootPage)));
     if (m_engine->rootObjects().isEmpty()) {
         throw std::runtime_error("the window could not be created");

@@ -1,5 +1,6 @@
 #include "test_environment.h"
 
+#include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
@@ -38,6 +39,8 @@ QString userFolder() {
 }
 
 void resetAppState() {
+    // The student of the previous test is gone: everything that listens to the session clears.
+    Session::instance().end();
     Navigator::instance().reset();
     Registry::instance().clear();
     ToastModel::instance().clear();

@@ -1,4 +1,4 @@
-#include "manual_timing.h"
+#include "app/core/manual_timing.h"
 
 #include <QCoreApplication>
 #include <limits>

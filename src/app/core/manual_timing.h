@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing.h"
+#include "app/core/timing.h"
 
 #include <QList>
 #include <QPointer>

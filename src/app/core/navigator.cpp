@@ -1,6 +1,6 @@
-#include "navigator.h"
+#include "app/core/navigator.h"
 
-#include "registry.h"
+#include "app/core/registry.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -9,6 +9,10 @@
 Q_LOGGING_CATEGORY(lcNav, "qemi.navigator")
 
 namespace qemi {
+
+QUrl qmlPage(const char* relativePath) {
+    return QUrl(QStringLiteral("qrc:/Qemi/app/") + QString::fromLatin1(relativePath));
+}
 
 Navigator& Navigator::instance() {
     static Navigator* navigator = new Navigator;
@@ -60,6 +64,7 @@ RouteEntry Navigator::resolve(const QString& name, int navigatorId, const QVaria
         }
         entry.page = def.page;
         entry.transition = def.transition;
+        entry.controller = def.controller;
         entry.key = m_nextKey++;
         Registry::instance().setCurrentRoute(entry.key);
         if (def.binding) {
@@ -72,6 +77,7 @@ RouteEntry Navigator::resolve(const QString& name, int navigatorId, const QVaria
         if (r.name == name) {
             entry.page = r.page;
             entry.transition = r.transition;
+            entry.controller = r.controller;
             entry.key = m_nextKey++;
             // Instances built while this route opens belong to it.
             Registry::instance().setCurrentRoute(entry.key);
@@ -92,6 +98,27 @@ QVariantMap Navigator::toVariant(const RouteEntry& e) {
             {QStringLiteral("page"), e.page},
             {QStringLiteral("transition"), e.transition},
             {QStringLiteral("arguments"), e.arguments}};
+}
+
+QVariantMap Navigator::pageController(const QVariant& routeKey) const {
+    const quint64 key = routeKey.toULongLong();
+    for (const QList<RouteEntry>& stack : m_stacks) {
+        for (const RouteEntry& e : stack) {
+            if (e.key != key) {
+                continue;
+            }
+            if (!e.controller) {
+                return {};
+            }
+            try {
+                return {{QStringLiteral("controller"), QVariant::fromValue(e.controller())}};
+            } catch (const std::exception& error) {
+                qCWarning(lcNav) << "the page of" << e.name << "has no controller:" << error.what();
+                return {{QStringLiteral("error"), QString::fromUtf8(error.what())}};
+            }
+        }
+    }
+    return {{QStringLiteral("error"), QStringLiteral("the route is no longer open")}};
 }
 
 void Navigator::removed(const RouteEntry& entry) {

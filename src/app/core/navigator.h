@@ -14,14 +14,22 @@ class QJSEngine;
 
 namespace qemi {
 
+// Finds the controller a page is built with; throws RegistryError when it is not registered.
+using ControllerResolver = std::function<QObject*()>;
+
 // One entry of a route table: the page shown for a name, the binding run when the route is
-// opened through the top-level navigator, and the transition used to show it.
+// opened, the transition used to show it, and the controller the page is given (its required
+// property "controller"; none when empty).
 struct RouteDef {
     QString name;
     QUrl page;
     std::function<void()> binding;
     QString transition; // "default", "slideLeftToRight", "fade"
+    ControllerResolver controller;
 };
+
+// The address of a page of the program's QML, from its path under src/app.
+QUrl qmlPage(const char* relativePath);
 
 struct RouteEntry {
     quint64 key = 0;
@@ -29,6 +37,7 @@ struct RouteEntry {
     QUrl page;
     QString transition;
     QVariantMap arguments;
+    ControllerResolver controller;
 };
 
 // Named routes with a stack per navigator. Navigator 0 is the window's top-level navigator;
@@ -65,6 +74,10 @@ public:
     Q_INVOKABLE QStringList stackNames(int navigatorId = 0) const;
     Q_INVOKABLE QVariantList stackEntries(int navigatorId) const;
     Q_INVOKABLE QVariantMap arguments(int navigatorId = 0) const;
+    // The controller of a route's page, for the page host: {"controller": object} when the route
+    // names one and it is registered, {"error": text} when it is not registered, and an empty
+    // map when the route's page takes no controller.
+    Q_INVOKABLE QVariantMap pageController(const QVariant& routeKey) const;
     bool hasRoute(const QString& name) const;
 
     // Forgets every stack (for tests).

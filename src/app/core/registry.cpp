@@ -1,6 +1,6 @@
-#include "registry.h"
+#include "app/core/registry.h"
 
-#include "controller.h"
+#include "app/core/controller.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -40,10 +40,24 @@ public:
     template <class T> T* put(T* object, bool permanent = false) {
         return static_cast<T*>(putObject(key<T>(), object, permanent));
     }
+    // Like put, but the object is built only when the type has no live registration: a
+    // registration that would be dropped costs nothing.
+    template <class T> T* ensure(const std::function<T*()>& make, bool permanent = false) {
+        auto it = m_entries.constFind(key<T>());
+        if (it != m_entries.cend() && it->object) {
+            return static_cast<T*>(it->object);
+        }
+        return put(make(), permanent);
+    }
     template <class T> void lazyPut(std::function<T*()> factory) {
         lazyPutFactory(key<T>(), [factory]() -> QObject* { return factory(); });
     }
     template <class T> T* find() { return static_cast<T*>(findObject(key<T>())); }
+    // A function that finds the registered T (for a route's page); it throws RegistryError when
+    // T is not registered at that time.
+    template <class T> static std::function<QObject*()> resolver() {
+        return [] { return static_cast<QObject*>(instance().find<T>()); };
+    }
     template <class T> bool isRegistered() const { return m_entries.contains(key<T>()); }
     template <class T> bool remove() { return removeKey(key<T>()); }
 

@@ -1,4 +1,4 @@
-#include "timing.h"
+#include "app/core/timing.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "app/data/json_reader.h"
 
 #include <cmath>
 #include <limits>

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "../core/navigator.h"
+#include "app/core/navigator.h"
 
 #include <QList>
 
 namespace qemi {
 
-// The route table of the window.
+// The program's route tables, put together from the routes each feature module declares.
 class AppPages {
 public:
     // The eight top-level routes, in table order.
     static const QList<RouteDef>& routes();
-    // The child routes of "/home", in order.
-    static const QList<RouteDef>& homeChildRoutes();
+    // The home screen navigator's table: every section's pages.
+    static QList<RouteDef> homeRoutes();
+    // Gives the navigators their tables: the top-level one and the home screen's.
+    static void install();
     // The page shown for a route whose screen is not part of this build yet.
     static QUrl placeholderPage();
-    static QUrl page(const char* relativePath);
 };
 
 } // namespace qemi

@@ -2,8 +2,10 @@
 
 namespace qemi {
 
-// Route names.
+// Route names, and the home screen's nested navigator in which the sections open.
 namespace Routes {
+inline constexpr int homeNavigator = 1;
+
 inline constexpr const char* home = "/home";
 inline constexpr const char* loginView = "/loginView";
 inline constexpr const char* meetingView = "/meetingView";

@@ -1,6 +1,6 @@
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/common/web/web_profile.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
 #include "local_portal.h"
 #include "test_environment.h"
 #include "web_test_support.h"

@@ -1,6 +1,7 @@
 #include "app/core/controller.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
+#include "app/modules/home/home_routes.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/app_routes.h"
 #include "test_environment.h"
@@ -97,13 +98,25 @@ private slots:
                  (QStringList{"/home", "/loginView", "/meetingView", "/landingView", "/loginInApp",
                               "/loginWebView", "/viewPdf", "/loadCourseNotes"}));
         QCOMPARE(AppPages::routes().first().transition, QString("slideLeftToRight"));
+        // The home screen's navigator knows every section's page, each from its own module.
+        AppPages::install();
         QStringList children;
-        for (const RouteDef& r : AppPages::homeChildRoutes()) {
+        for (const RouteDef& r : HomeRoutes::table()) {
             children << r.name;
         }
-        QCOMPARE(children.size(), 12);
         QCOMPARE(children.first(), QString("/homeSubView"));
-        QCOMPARE(children.last(), QString("/mobileSearchView"));
+        for (const char* name :
+             {"/homeSubView", "/mobileSearchView", "/profileSubView", "/courseNotes",
+              "/certificateView", "/videosSubView", "/quizSubView", "/attemptQuiz",
+              "/assignmentSubView", "/filesSubView", "/aboutSubView", "/feedbackSubView",
+              "/contactusSubView", "/dynamicOptions", "/courseVideoList"}) {
+            QVERIFY2(children.contains(QString::fromLatin1(name)), name);
+        }
+        QCOMPARE(children.removeDuplicates(), 0);
+        // A name the table does not hold shows the profile page.
+        const RouteDef unknown = HomeRoutes::generate("/buyBooksSubView");
+        QCOMPARE(unknown.name, QString("/buyBooksSubView"));
+        QCOMPARE(unknown.page, HomeRoutes::generate("/profileSubView").page);
     }
 };
 

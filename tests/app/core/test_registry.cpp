@@ -1,9 +1,9 @@
 #include "app/core/controller.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
-#include "app/data/interface_controller/api_interface_controller.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/widgets/api_interface_controller.h"
 #include "app/routes/initial_bindings.h"
 #include "test_environment.h"
 

@@ -3,10 +3,10 @@
 #include "app/core/manual_timing.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
-#include "app/data/interface_controller/api_interface_controller.h"
+#include "app/modules/widgets/api_interface_controller.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/my_app.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
 #include "app/routes/app_pages.h"
 #include "test_environment.h"
 
@@ -105,6 +105,26 @@ private slots:
         QTest::qWait(400); // the page's transition
         saveShot("page-error");
         // The window still works: going back shows the sign-in screen again.
+        QVERIFY(Navigator::instance().back(0));
+        QTRY_COMPARE(visibleItems("pageError").size(), 0);
+        QTRY_VERIFY(!visibleItems("continueToGoogle").isEmpty());
+    }
+
+    // A page whose controller was never registered is not built with a missing controller: the
+    // error placeholder names the type, and the window stays usable.
+    void pageWithoutItsControllerShowsTheError() {
+        class UnregisteredController : public QObject {};
+        QList<RouteDef> routes = AppPages::routes();
+        routes.append({"/needsController", AppPages::placeholderPage(), nullptr, "default", [] {
+                           return static_cast<QObject*>(
+                               Registry::instance().find<UnregisteredController>());
+                       }});
+        Navigator::instance().setRoutes(routes);
+
+        Navigator::instance().toNamed("/needsController");
+        QTRY_COMPARE(visibleItems("pageError").size(), 1);
+        const QString text = visibleItems("pageError").first()->property("errorText").toString();
+        QVERIFY2(text.contains("/needsController") && text.contains("not found"), qPrintable(text));
         QVERIFY(Navigator::instance().back(0));
         QTRY_COMPARE(visibleItems("pageError").size(), 0);
         QTRY_VERIFY(!visibleItems("continueToGoogle").isEmpty());

@@ -35,7 +35,7 @@ inline HomeController* startHome(LocalPortal& portal, Timing* timing = nullptr) 
         Timing::install(timing);
     }
     AppSettings::instance().setPortalUrl(portal.baseUrl().toString());
-    Navigator::instance().setRoutes(AppPages::routes());
+    AppPages::install();
     InitialBindings::dependencies();
     auto* home = Registry::instance().find<HomeController>();
     QCoreApplication::processEvents(); // onReady

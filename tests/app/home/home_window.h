@@ -2,7 +2,7 @@
 
 #include "app/modules/home/home_routes.h"
 #include "app/my_app.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
 #include "home_fixture.h"
 
 #include <QQmlApplicationEngine>
@@ -49,7 +49,7 @@ struct HomeWindow {
     void saveShot(const QString& name, int settleMs = 500) const {
         const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
-            QTest::qWait(settleMs);
+            QTest::qWait(settleMs); // animations settle for the picture only
             window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
         }
     }

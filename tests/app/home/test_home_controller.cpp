@@ -1,9 +1,10 @@
-#include "app/common/rest/session_events.h"
+#include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/home/home_routes.h"
 #include "home_fixture.h"
+#include "test_waits.h"
 
 #include <QSignalSpy>
 
@@ -53,19 +54,18 @@ private slots:
         QVERIFY(m_home->showAvatarLoading());
         signIn();
         QCOMPARE(Navigator::instance().currentRoute(0), QString("/home"));
-        QCOMPARE(m_home->sessionToken(), Storage::getValue().value());
-        QCOMPARE(m_home->userToken(), m_home->sessionToken());
+        QCOMPARE(Session::instance().token(), Storage::getValue().value());
         QVERIFY(m_home->hasProfile());
         QCOMPARE(m_home->userName(), QString("Ayesha Khan"));
         QCOMPARE(m_home->appTileHeadline(), QString("Welcome Ayesha Khan!"));
         QCOMPARE(sidebarItem(6).value("title").toString(), QString("Career Guide"));
         QCOMPARE(sidebarItem(6).value("heading").toString(), QString("Discover"));
-        QCOMPARE(m_home->nameController(), QString("Ayesha Khan"));
-        QCOMPARE(m_home->fatherNameController(), QString("Imran Khan"));
-        QCOMPARE(m_home->rollNoController(), QString("QEMI-24-017"));
-        QCOMPARE(m_home->verificationController(), QString("Verified"));
-        QVERIFY(!m_home->batchController().isEmpty());
-        QVERIFY(m_home->welcomeMessage().contains("Welcome back"));
+        QCOMPARE(m_home->profile()->nameController(), QString("Ayesha Khan"));
+        QCOMPARE(m_home->profile()->fatherNameController(), QString("Imran Khan"));
+        QCOMPARE(m_home->profile()->rollNoController(), QString("QEMI-24-017"));
+        QCOMPARE(m_home->profile()->verificationController(), QString("Verified"));
+        QVERIFY(!m_home->profile()->batchController().isEmpty());
+        QVERIFY(m_home->playback()->welcomeMessage().contains("Welcome back"));
         QCOMPARE(m_home->dynamicOptionsHeading(), QString("Plan Your Next Step"));
         QVERIFY(!m_home->showAvatarLoading());
     }
@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(m_home->userName(), userName);
         QCOMPARE(m_home->appTileHeadline(), headline);
         QCOMPARE(sidebarItem(6).value("title").toString(), QString("Discover"));
-        QCOMPARE(m_home->nameController(), QString()); // the form was never filled
-        QCOMPARE(m_home->welcomeMessage(), QString());
+        QCOMPARE(m_home->profile()->nameController(), QString()); // the form was never filled
+        QCOMPARE(m_home->playback()->welcomeMessage(), QString());
     }
 
     void failedRequestChangesNothing() {
@@ -132,9 +132,9 @@ private slots:
         m_portal.setFault("/api/profile", Fault::withValue(path, value));
         signIn();
         if (batch != "*") {
-            QCOMPARE(m_home->batchController(), batch);
+            QCOMPARE(m_home->profile()->batchController(), batch);
         }
-        QCOMPARE(m_home->verificationController(), verification);
+        QCOMPARE(m_home->profile()->verificationController(), verification);
     }
 
     // Menu clicks: the events in order, the route pushed, one selection, the headline.
@@ -242,18 +242,19 @@ private slots:
         QCoreApplication::processEvents();
         auto* auth = Registry::instance().find<AuthController>();
         EventLog log;
-        QSignalSpy ended(m_home, &HomeController::sessionEnded);
+        QSignalSpy ended(&Session::instance(), &Session::ended);
         m_home->logOut();
         QCOMPARE(ended.size(), 1);
         QVERIFY(!Storage::getValue().has_value());
         QVERIFY(!m_home->hasProfile());
         QCOMPARE(m_home->userName(), QString());
-        QCOMPARE(m_home->sessionToken(), QString());
+        QCOMPARE(Session::instance().token(), QString());
         QCOMPARE(m_home->appTileHeadline(), QString("Welcome"));
-        QCOMPARE(m_home->nameController(), QString());
+        QCOMPARE(m_home->profile()->nameController(), QString());
         QCOMPARE(m_home->sidebarMenu(), SidebarMenu::sidebarMenuItems());
         QCoreApplication::processEvents();
-        QCOMPARE(log.kinds, (Kinds{AppEvent::StopFetchingQuiz, AppEvent::StopFetchingAssignment}));
+        // No event is needed: every feature hears the session's end itself.
+        QCOMPARE(log.kinds, Kinds{});
         // The start-up bindings ran again and kept the permanent instances.
         QCOMPARE(Registry::instance().find<HomeController>(), m_home);
         QCOMPARE(Registry::instance().find<AuthController>(), auth);
@@ -262,6 +263,11 @@ private slots:
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
         timing.advance(1);
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/loginView"});
+        // The quiz list's poll stopped with the session.
+        m_portal.clearRequests();
+        timing.advance(3 * 5000);
+        QVERIFY(test::networkIdle());
+        QVERIFY(m_portal.requests("/api/quiz").isEmpty());
         Timing::install(nullptr);
     }
 
@@ -271,9 +277,9 @@ private slots:
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/profile").size(), 1);
         QVERIFY(m_home->isProfileLoading());
-        emit SessionEvents::instance().sessionEnded();
+        Session::instance().end();
         QVERIFY(!m_home->isProfileLoading());
-        QTest::qWait(600);
+        QVERIFY(test::waitForNetworkIdle()); // the late answer arrives
         QVERIFY(!m_home->hasProfile());
         QCOMPARE(m_home->userName(), QString());
     }
@@ -282,7 +288,7 @@ private slots:
         Storage::clearStorage();
         m_home->getUserProfile();
         QVERIFY(!m_home->isProfileLoading());
-        QTest::qWait(100);
+        QVERIFY(test::networkIdle()); // nothing was sent
         QVERIFY(m_portal.requests("/api/profile").isEmpty());
     }
 
@@ -293,9 +299,9 @@ private slots:
         QTRY_VERIFY(!m_home->isProfileLoading());
         // The catalogue loads again from empty: its categories are not appended twice.
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
-        QTRY_VERIFY(!m_home->isVideosLoading());
-        QCOMPARE(m_home->videoCategories().size(), 4);
-        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+        QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
+        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
+        QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
     }
 
@@ -316,13 +322,13 @@ private slots:
         fault.setValues.append({"data.data.name", QJsonValue("Ali")});
         m_portal.setFault("/api/profile", fault);
         signIn();
-        QVERIFY(m_home->avatarSource().toString().endsWith(expected));
+        QVERIFY(m_home->profile()->avatarSource().toString().endsWith(expected));
         // A short name is no reason for the loading indicator once the profile is there.
         QCOMPARE(m_home->userName(), QString("Ali"));
         QVERIFY(!m_home->showAvatarLoading());
         const QUrl picked = QUrl::fromLocalFile("/tmp/me.png");
-        m_home->setPickedProfileImage(picked);
-        QCOMPARE(m_home->avatarSource(), picked);
+        m_home->profile()->setPickedProfileImage(picked);
+        QCOMPARE(m_home->profile()->avatarSource(), picked);
     }
 
     void announcementPadding_data() {

@@ -1,4 +1,5 @@
 #include "home_window.h"
+#include "test_waits.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -40,7 +41,7 @@ class TestHomeView : public QObject {
     QQuickItem* frameItem() const { return visibleItems("homeView").value(0); }
     void open(int id) {
         m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
-        QTest::qWait(400); // the fade
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
     }
     std::unique_ptr<QQuickItem> header(int width) {
         QQmlComponent component(m_shell.app->engine());
@@ -73,12 +74,10 @@ private slots:
         QCOMPARE(visibleItems("headerAvatar").size(), 1);
         QVERIFY(!visibleItems("announcementText").isEmpty());
         saveShot("home-1280x800");
-        m_window->resize(500, 800);
-        QTest::qWait(300);
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
         QCOMPARE(visibleItems("headerNarrow").size(), 1);
         saveShot("home-500x800");
-        m_window->resize(1280, 800);
-        QTest::qWait(300);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }
 
     void headerBreakpoint_data() {
@@ -104,12 +103,12 @@ private slots:
         QQuickItem* field = visibleItems("mobileSearchField").value(0);
         QVERIFY(field);
         field->setProperty("text", "u");
-        QTest::qWait(300);
+        QTRY_COMPARE(visibleItems("mobileTile").size(), 5);
         saveShot("mobile-search-u");
         field->setProperty("text", "");
         QTRY_COMPARE(visibleItems("mobileTile").size(), 12);
         Navigator::instance().back(HomeRoutes::navigatorId);
-        QTest::qWait(300);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
     }
 
     void contentPages_data() {

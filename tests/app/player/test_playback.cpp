@@ -1,3 +1,4 @@
+#include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "playback_fixture.h"
 
@@ -19,10 +20,10 @@ class TestPlayback : public QObject {
         return m_portal.requests(path);
     }
     void openLecture(const QVariantMap& video) {
-        QSignalSpy opened(m_home->coursePlayer(), &VideoPlayer::opened);
-        m_home->setCurrentVideo(video);
+        QSignalSpy opened(m_home->playback()->coursePlayer(), &VideoPlayer::opened);
+        m_home->catalogue()->setCurrentVideo(video);
         QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->coursePlayer()->playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->coursePlayer()->playing(), 20000);
     }
 
 private slots:
@@ -34,53 +35,56 @@ private slots:
     void cleanupTestCase() { resetAppState(); }
 
     void playersAreConfigured() {
-        QCOMPARE(m_home->welcomePlayer()->configuration().title, QString("Welcome To QEMI"));
-        QCOMPARE(m_home->welcomePlayer()->configuration().logLevel, QString("error"));
-        QCOMPARE(m_home->coursePlayer()->configuration().title, QString("Welcome To QEMI"));
-        QCOMPARE(m_home->coursePlayer()->configuration().logLevel, QString("info"));
-        QVERIFY(m_home->videoController());
-        QVERIFY(m_home->courseVideoController());
-        QCOMPARE(m_home->videoController()->player(), m_home->welcomePlayer());
+        QCOMPARE(m_home->playback()->welcomePlayer()->configuration().title,
+                 QString("Welcome To QEMI"));
+        QCOMPARE(m_home->playback()->welcomePlayer()->configuration().logLevel, QString("error"));
+        QCOMPARE(m_home->playback()->coursePlayer()->configuration().title,
+                 QString("Welcome To QEMI"));
+        QCOMPARE(m_home->playback()->coursePlayer()->configuration().logLevel, QString("info"));
+        QVERIFY(m_home->playback()->videoController());
+        QVERIFY(m_home->playback()->courseVideoController());
+        QCOMPARE(m_home->playback()->videoController()->player(),
+                 m_home->playback()->welcomePlayer());
     }
 
     // The welcome video opens paused, with the session token as its one extra header.
     void welcomeVideoOpensPausedWithTheToken() {
-        VideoPlayer* welcome = m_home->welcomePlayer();
+        VideoPlayer* welcome = m_home->playback()->welcomePlayer();
         QTRY_VERIFY_WITH_TIMEOUT(welcome->isLoaded(), 20000);
         QVERIFY(!welcome->playing());
-        QVERIFY(m_home->showWelcomeThumbnail());
+        QVERIFY(m_home->playback()->showWelcomeThumbnail());
         const QList<RecordedRequest> got = mediaRequests("/media/welcome/welcome.mp4");
         QVERIFY(!got.isEmpty());
         for (const RecordedRequest& r : got) {
-            QCOMPARE(r.header("authorization"), "Bearer " + m_home->sessionToken().toUtf8());
+            QCOMPARE(r.header("authorization"), "Bearer " + Session::instance().token().toUtf8());
             QVERIFY(!r.hasHeader("noune"));
             QVERIFY(!r.hasHeader("hash"));
         }
         // Its first play removes the thumbnail for good.
         welcome->play();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_home->showWelcomeThumbnail(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->playback()->showWelcomeThumbnail(), 10000);
         welcome->pause();
         QTRY_VERIFY(!welcome->playing());
-        QVERIFY(!m_home->showWelcomeThumbnail());
+        QVERIFY(!m_home->playback()->showWelcomeThumbnail());
     }
 
     // A lecture opens with the token and a signed nonce that the portal accepts, and starts.
     void lectureOpensWithSignedHeaders() {
-        QSignalSpy changed(m_home, &HomeController::currentVideoChanged);
+        QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::currentVideoChanged);
         const QVariantMap video = lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p);
         openLecture(video);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(m_home->currentVideo(), video);
-        QVERIFY(!m_home->isCourseVideoPaused());
+        QCOMPARE(m_home->catalogue()->currentVideo(), video);
+        QVERIFY(!m_home->playback()->isCourseVideoPaused());
         const QList<RecordedRequest> got = mediaRequests(lecture720p);
         QVERIFY(!got.isEmpty());
         for (const RecordedRequest& r : got) {
-            QCOMPARE(r.header("authorization"), "Bearer " + m_home->sessionToken().toUtf8());
+            QCOMPARE(r.header("authorization"), "Bearer " + Session::instance().token().toUtf8());
             QVERIFY2(hasValidSignature(r), r.header("noune") + " / " + r.header("hash"));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->coursePlayer()->position() > 0.5, 20000);
-        QVERIFY(m_home->coursePlayer()->duration() > 30);
-        QCOMPARE(m_home->coursePlayer()->videoSize(), QSize(1280, 720));
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->coursePlayer()->position() > 0.5, 20000);
+        QVERIFY(m_home->playback()->coursePlayer()->duration() > 30);
+        QCOMPARE(m_home->playback()->coursePlayer()->videoSize(), QSize(1280, 720));
     }
 
     // Picking the loaded lecture again pauses or resumes it; it is not reopened, so no request
@@ -89,15 +93,15 @@ private slots:
         const QVariantMap video = lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p);
         openLecture(video);
         const QByteArray firstNonce = mediaRequests(lecture720p).first().header("noune");
-        QSignalSpy changed(m_home, &HomeController::currentVideoChanged);
+        QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::currentVideoChanged);
 
-        m_home->setCurrentVideo(video);
-        QVERIFY(m_home->isCourseVideoPaused());
-        QTRY_VERIFY(!m_home->coursePlayer()->playing());
-        QVERIFY(m_home->isCourseVideoPaused());
-        m_home->setCurrentVideo(video);
-        QVERIFY(!m_home->isCourseVideoPaused());
-        QTRY_VERIFY(m_home->coursePlayer()->playing());
+        m_home->catalogue()->setCurrentVideo(video);
+        QVERIFY(m_home->playback()->isCourseVideoPaused());
+        QTRY_VERIFY(!m_home->playback()->coursePlayer()->playing());
+        QVERIFY(m_home->playback()->isCourseVideoPaused());
+        m_home->catalogue()->setCurrentVideo(video);
+        QVERIFY(!m_home->playback()->isCourseVideoPaused());
+        QTRY_VERIFY(m_home->playback()->coursePlayer()->playing());
         QCOMPARE(changed.size(), 0);
         for (const RecordedRequest& r : mediaRequests(lecture720p)) {
             QCOMPARE(r.header("noune"), firstNonce);
@@ -115,16 +119,16 @@ private slots:
     // A lecture the portal refuses is only logged; it stays the current lecture, so picking it
     // again toggles, and another lecture still opens.
     void failedLectureIsLogged() {
-        QSignalSpy failed(m_home->coursePlayer(), &VideoPlayer::openFailed);
+        QSignalSpy failed(m_home->playback()->coursePlayer(), &VideoPlayer::openFailed);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
         const QVariantMap missing =
             lecture(m_portal, 999, QStringLiteral("/media/lectures/missing.mp4"));
-        m_home->setCurrentVideo(missing);
+        m_home->catalogue()->setCurrentVideo(missing);
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
-        QCOMPARE(m_home->currentVideo(), missing);
-        QVERIFY(!m_home->coursePlayer()->isLoaded());
+        QCOMPARE(m_home->catalogue()->currentVideo(), missing);
+        QVERIFY(!m_home->playback()->coursePlayer()->isLoaded());
         const qsizetype sent = mediaRequests("/media/lectures/missing.mp4").size();
-        m_home->setCurrentVideo(missing);
+        m_home->catalogue()->setCurrentVideo(missing);
         QCoreApplication::processEvents();
         QCOMPARE(mediaRequests("/media/lectures/missing.mp4").size(), sent);
         openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
@@ -154,39 +158,40 @@ private slots:
         QFETCH(QString, notes);
         QFETCH(bool, shown);
         if (withLecture) {
-            m_home->setCurrentVideo(
+            m_home->catalogue()->setCurrentVideo(
                 lecture(m_portal, PortalSeed::videoPortalTour, lecture720p, description, notes));
         }
-        QCOMPARE(m_home->showVideoBottomBar(), shown);
+        QCOMPARE(m_home->catalogue()->showVideoBottomBar(), shown);
     }
 
     // Selecting a tab sets the flags; the selection stays when another lecture is picked.
     void infoTabs() {
-        QSignalSpy selected(m_home, &HomeController::selectedVideoInfoTabChanged);
-        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{true, false, false}));
-        QCOMPARE(m_home->videoInfoTabs(), (QStringList{"Description", "Notes"}));
+        QSignalSpy selected(m_home->catalogue(),
+                            &VideoCatalogueController::selectedVideoInfoTabChanged);
+        QCOMPARE(m_home->catalogue()->videoInfoTabFlags(), (QVariantList{true, false, false}));
+        QCOMPARE(m_home->catalogue()->videoInfoTabs(), (QStringList{"Description", "Notes"}));
         openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
-        m_home->updateVideoInfoSelection(1);
+        m_home->catalogue()->updateVideoInfoSelection(1);
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
-        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{false, true, false}));
+        QCOMPARE(m_home->catalogue()->selectedVideoInfoTab(), 1);
+        QCOMPARE(m_home->catalogue()->videoInfoTabFlags(), (QVariantList{false, true, false}));
         openLecture(lecture(m_portal, PortalSeed::videoToolsSetup, lecture720p, "", ""));
-        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
-        m_home->updateVideoInfoSelection(0);
-        QCOMPARE(m_home->videoInfoTabFlags(), (QVariantList{true, false, false}));
+        QCOMPARE(m_home->catalogue()->selectedVideoInfoTab(), 1);
+        m_home->catalogue()->updateVideoInfoSelection(0);
+        QCOMPARE(m_home->catalogue()->videoInfoTabFlags(), (QVariantList{true, false, false}));
     }
 
     // Selecting a sidebar entry pauses both players; the end of the session unloads them.
     void menuPausesAndSessionEndUnloads() {
         openLecture(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
         m_home->updateSidebarMenu(1, m_home->sidebarMenu().at(1).toMap());
-        QTRY_VERIFY(!m_home->coursePlayer()->playing());
-        QVERIFY(m_home->isCourseVideoPaused());
+        QTRY_VERIFY(!m_home->playback()->coursePlayer()->playing());
+        QVERIFY(m_home->playback()->isCourseVideoPaused());
         m_home->logOut();
-        QVERIFY(m_home->currentVideo().isEmpty());
-        QTRY_VERIFY(!m_home->coursePlayer()->isLoaded());
-        QTRY_VERIFY(!m_home->welcomePlayer()->isLoaded());
-        QVERIFY(!m_home->isFullScreen());
+        QVERIFY(m_home->catalogue()->currentVideo().isEmpty());
+        QTRY_VERIFY(!m_home->playback()->coursePlayer()->isLoaded());
+        QTRY_VERIFY(!m_home->playback()->welcomePlayer()->isLoaded());
+        QVERIFY(!m_home->playback()->isFullScreen());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/core/manual_timing.h"
 #include "playback_fixture.h"
+#include "test_waits.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +23,7 @@ class TestProgressReport : public QObject {
     // Each entry is the position the player reports before the next tick.
     void watch(const QList<int>& positions) {
         for (int p : positions) {
-            m_home->coursePlayer()->applyPosition(p);
+            m_home->playback()->coursePlayer()->applyPosition(p);
             m_timing->advance(1000);
         }
     }
@@ -48,10 +49,7 @@ class TestProgressReport : public QObject {
         return all;
     }
     // Lets the posts that are on their way arrive.
-    void settle() {
-        QTest::qWait(300);
-        QCoreApplication::processEvents();
-    }
+    void settle() { QVERIFY(test::waitForNetworkIdle()); }
 
 private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
@@ -103,7 +101,7 @@ private slots:
             watch(stretch);
         }
         // Within the next 60 seconds whatever is due has gone out.
-        watch(QList<int>(60, m_home->lastPositionSeconds()));
+        watch(QList<int>(60, m_home->playback()->lastPositionSeconds()));
         settle();
         QCOMPARE(received(), expected);
         // The reporter clears what it sent.
@@ -114,22 +112,26 @@ private slots:
 
     void sampling() {
         watch(span(0, 3));
-        QCOMPARE(m_home->watchedSegments(), (QVariantList{QVariantMap{{"start", 0}, {"end", 0}}}));
-        QCOMPARE(m_home->lastPositionSeconds(), 3);
+        QCOMPARE(m_home->playback()->watchedSegments(),
+                 (QVariantList{QVariantMap{{"start", 0}, {"end", 0}}}));
+        QCOMPARE(m_home->playback()->lastPositionSeconds(), 3);
         watch({20});
-        QCOMPARE(m_home->watchedSegments(), (QVariantList{QVariantMap{{"start", 0}, {"end", 3}},
-                                                          QVariantMap{{"start", 20}, {"end", 0}}}));
+        QCOMPARE(m_home->playback()->watchedSegments(),
+                 (QVariantList{QVariantMap{{"start", 0}, {"end", 3}},
+                               QVariantMap{{"start", 20}, {"end", 0}}}));
     }
 
     // The body names the lecture, keys in the portal's order; without a lecture the ids are null.
     void bodyOfTheReport() {
         // A lecture that cannot open: the player reports no position of its own.
-        QSignalSpy failed(m_home->coursePlayer(), &VideoPlayer::openFailed);
+        QSignalSpy failed(m_home->playback()->coursePlayer(), &VideoPlayer::openFailed);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
-        m_home->setCurrentVideo(
+        m_home->catalogue()->setCurrentVideo(
             lecture(m_portal, PortalSeed::videoWelcomeLecture, "/media/lectures/none.mp4"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
-        QTest::qWait(200); // the player's last reports of the failed opening
+        // The player's last reports of the failed opening.
+        QTRY_VERIFY(!m_home->playback()->coursePlayer()->isLoaded());
+        QTRY_COMPARE(m_home->playback()->coursePlayer()->position(), 0.0);
         watch(span(0, 30));
         watch(span(200, 240));
         settle();

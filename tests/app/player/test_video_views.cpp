@@ -1,5 +1,6 @@
 #include "../home/home_window.h"
 #include "playback_fixture.h"
+#include "test_waits.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -73,7 +74,7 @@ private slots:
         QTRY_VERIFY(one("welcomeVideoBlock"));
         QQuickItem* block = one("welcomeVideoBlock");
         QCOMPARE(block->height(), 500.0);
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->welcomePlayer()->isLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->welcomePlayer()->isLoaded(), 20000);
         QQuickItem* thumbnail = one("welcomeThumbnail");
         QVERIFY(thumbnail);
         QCOMPARE(thumbnail->height(), 500.0 - 80.0);
@@ -83,46 +84,44 @@ private slots:
         // Its own full-screen and settings buttons are in the bar.
         QVERIFY(inside(block, "videoFullScreen"));
         QVERIFY(inside(block, "videoSettings"));
-        QTest::qWait(1200); // the thumbnail's fade-in, for the picture
+        test::settleForScreenshot(1200); // the thumbnail's fade-in, for the picture
         hover(block);
         saveShot("welcome-block-1280x800");
         click(inside(block, "videoPlayPause"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->welcomePlayer()->playing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->welcomePlayer()->playing(), 10000);
         QTRY_VERIFY(!one("welcomeThumbnail"));
         QTRY_VERIFY_WITH_TIMEOUT(showsPicture(block), 10000);
-        m_window->resize(500, 800);
-        QTest::qWait(300);
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
         hover(one("welcomeVideoBlock"));
         saveShot("welcome-block-500x800");
-        m_window->resize(1280, 800);
-        m_home->welcomePlayer()->pause();
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        m_home->playback()->welcomePlayer()->pause();
     }
 
     // The video screen plays the lecture under the watermark; the controls come with the
     // pointer.
     void lecturePlaysUnderTheWatermark() {
         m_home->updateSidebarMenu(2, m_home->sidebarMenu().at(2).toMap());
-        m_home->setCurrentVideo(lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->coursePlayer()->playing(), 20000);
+        m_home->catalogue()->setCurrentVideo(
+            lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p));
+        QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->coursePlayer()->playing(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(screenBlock(), 10000);
         QQuickItem* block = screenBlock();
         QCOMPARE(block->property("showWatermark").toBool(), true);
         QVERIFY(inside(block, "watermark"));
-        const quint64 before = m_home->courseVideoController()->frameNumber();
-        QTRY_VERIFY_WITH_TIMEOUT(m_home->courseVideoController()->frameNumber() > before + 5,
-                                 10000);
+        const quint64 before = m_home->playback()->courseVideoController()->frameNumber();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_home->playback()->courseVideoController()->frameNumber() > before + 5, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(showsPicture(block), 10000);
         hover(block);
         QTRY_VERIFY(inside(block, "videoControlBar"));
         QVERIFY(!inside(block, "videoCloseButton"));
         saveShot("video-screen-1280x800");
-        m_window->resize(500, 800);
-        QTest::qWait(400);
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
         hover(screenBlock());
-        QTest::qWait(200);
+        test::settleForScreenshot(200);
         saveShot("video-screen-500x800");
-        m_window->resize(1280, 800);
-        QTest::qWait(300);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }
 
     void speedMenu_data() {
@@ -144,15 +143,13 @@ private slots:
         QTRY_COMPARE(shown("videoSpeedEntry").size(), 4);
         if (entry == 1) {
             saveShot("speed-menu-1280x800");
-            m_window->resize(500, 800);
-            QTest::qWait(300);
+            QVERIFY(test::resizeWindow(m_window, 500, 800));
             saveShot("speed-menu-500x800");
-            m_window->resize(1280, 800);
-            QTest::qWait(300);
+            QVERIFY(test::resizeWindow(m_window, 1280, 800));
         }
         click(shown("videoSpeedEntry").at(entry));
         QTRY_VERIFY(shown("videoSpeedEntry").isEmpty());
-        QTRY_COMPARE(m_home->coursePlayer()->rate(), rate);
+        QTRY_COMPARE(m_home->playback()->coursePlayer()->rate(), rate);
     }
 
     // However the dialog closes, the full-screen flag returns to false.
@@ -169,7 +166,7 @@ private slots:
         hover(block);
         QTRY_VERIFY(inside(block, "videoFullScreen"));
         click(inside(block, "videoFullScreen"));
-        QVERIFY(m_home->isFullScreen());
+        QVERIFY(m_home->playback()->isFullScreen());
         QTRY_VERIFY(one("fullScreenVideoBlock"));
         QQuickItem* dialogBlock = one("fullScreenVideoBlock");
         QVERIFY(dialogBlock->property("withCloseButton").toBool());
@@ -181,12 +178,10 @@ private slots:
         if (closeBy == "videoCloseButton") {
             QTRY_VERIFY_WITH_TIMEOUT(showsPicture(dialogBlock), 10000);
             saveShot("full-screen-dialog-1280x800");
-            m_window->resize(500, 800);
-            QTest::qWait(400);
+            QVERIFY(test::resizeWindow(m_window, 500, 800));
             hover(dialogBlock);
             saveShot("full-screen-dialog-500x800");
-            m_window->resize(1280, 800);
-            QTest::qWait(300);
+            QVERIFY(test::resizeWindow(m_window, 1280, 800));
         }
         if (closeBy == "escape") {
             QTest::keyClick(m_window, Qt::Key_Escape);
@@ -194,13 +189,13 @@ private slots:
             click(inside(dialogBlock, closeBy));
         }
         QTRY_VERIFY(!one("fullScreenVideoBlock"));
-        QVERIFY(!m_home->isFullScreen());
+        QVERIFY(!m_home->playback()->isFullScreen());
     }
 
     // Rewind from past 00:10 lands ten seconds back; the player's own full screen (double
     // click) turns the seek bar red and Escape leaves it.
     void rewindAndOwnFullScreen() {
-        VideoPlayer* player = m_home->coursePlayer();
+        VideoPlayer* player = m_home->playback()->coursePlayer();
         player->seek(25);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 25, 10000);
         QQuickItem* block = screenBlock();

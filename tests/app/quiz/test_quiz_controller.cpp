@@ -3,6 +3,7 @@
 #include "app/modules/quiz/controllers/quiz_list_model.h"
 #include "quiz_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -30,6 +31,12 @@ class TestQuizController : public QObject {
     std::unique_ptr<ManualTiming> m_timing;
     HomeController* m_home = nullptr;
     QuizController* m_quiz = nullptr;
+    // Checks every change of the quiz list model against the model rules.
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
+    void watchModel() {
+        m_modelTester = std::make_unique<QAbstractItemModelTester>(
+            m_quiz->quizList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
 
     int listRequests() const { return static_cast<int>(m_portal.requests("/api/quiz").size()); }
     int detailRequests() const {
@@ -40,6 +47,7 @@ class TestQuizController : public QObject {
         qemi::test::clickSidebar(m_home, SidebarMenu::quiz);
         QVERIFY(Registry::instance().isRegistered<QuizController>());
         m_quiz = Registry::instance().find<QuizController>();
+        watchModel();
         QTRY_VERIFY(m_quiz->hasQuizResponse());
         QCOMPARE(m_quiz->loadState(), 0);
     }
@@ -69,6 +77,7 @@ private slots:
         m_quiz = nullptr;
     }
     void cleanup() {
+        m_modelTester.reset();
         qemi::test::resetAppState();
         m_timing.reset();
     }

@@ -1,6 +1,7 @@
 #include "../home/home_window.h"
 #include "app/core/manual_timing.h"
 #include "quiz_fixture.h"
+#include "test_waits.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -45,13 +46,10 @@ class TestQuizView : public QObject {
         QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
     }
     void saveShot(const QString& name) { m_shell.saveShot(name); }
-    void resize(int width) {
-        m_window->resize(width, 800);
-        QTest::qWait(300);
-    }
+    void resize(int width) { QVERIFY(test::resizeWindow(m_window, width, 800)); }
     void openSection(int id) {
         qemi::test::clickSidebar(m_home, id);
-        QTest::qWait(400); // the fade
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
     }
     std::unique_ptr<QQuickItem> card(int width) {
         QQmlComponent component(m_shell.app->engine());
@@ -176,7 +174,7 @@ private slots:
                      QString("/attemptQuiz"));
         QTRY_COMPARE(m_quiz->detailLoadState(), 0);
         QTRY_COMPARE(shown("quizQuestion").size(), 4);
-        QTest::qWait(400);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
         m_timing.advance(2 * QuizController::kTickMs);
         QCOMPARE(shown("remainingTime").value(0)->property("text").toString(), QString("00:09:59"));
         QVERIFY(shown("submitQuizButton").isEmpty());
@@ -226,7 +224,7 @@ private slots:
         }
         click(dismiss);
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTest::qWait(200);
+        QVERIFY(test::waitForNetworkIdle());
         QVERIFY(m_portal.quizSubmissions().isEmpty());
         QVERIFY(m_quiz->hasQuizDetail());
 
@@ -259,7 +257,7 @@ private slots:
         m_quiz->startQuiz(PortalSeed::quizOpenOneMinute);
         QTRY_COMPARE(m_quiz->detailLoadState(), 0);
         QTRY_COMPARE(shown("quizQuestion").size(), 3);
-        QTest::qWait(400);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
         click(option("B) Yes"));
         QTRY_COMPARE(selectedOptions().size(), 2);
         QVERIFY(option("A) Yes")->property("selected").toBool());

@@ -1,7 +1,7 @@
 #include "app/common/rest/dio_client.h"
 #include "app/common/rest/dio_interceptor.h"
 #include "app/common/rest/endpoints.h"
-#include "app/common/rest/session_events.h"
+#include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/modules/widgets/toast_model.h"
@@ -53,7 +53,7 @@ void TestRestInterceptor::init() {
     nav.toNamed(QString::fromLatin1(Routes::landingView));
     nav.toNamed(QString::fromLatin1(Routes::home));
     m_events.clear();
-    connect(&SessionEvents::instance(), &SessionEvents::sessionEnded, this,
+    connect(&Session::instance(), &Session::ended, this,
             [this]() { m_events.append(QStringLiteral("return")); });
     connect(&ToastModel::instance(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int) {
@@ -62,7 +62,7 @@ void TestRestInterceptor::init() {
 }
 
 void TestRestInterceptor::cleanup() {
-    disconnect(&SessionEvents::instance(), nullptr, this, nullptr);
+    disconnect(&Session::instance(), nullptr, this, nullptr);
     disconnect(&ToastModel::instance(), nullptr, this, nullptr);
     m_fx.reset();
 }

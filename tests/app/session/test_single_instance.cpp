@@ -1,4 +1,4 @@
-#include "app/common/util/single_instance.h"
+#include "app/platform/single_instance.h"
 #include "test_environment.h"
 
 #include <QElapsedTimer>

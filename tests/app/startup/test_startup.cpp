@@ -1,6 +1,6 @@
 #include "app/common/util/initializer.h"
-#include "app/common/util/scheme_registrar.h"
-#include "app/common/util/updater.h"
+#include "app/platform/scheme_registrar.h"
+#include "app/platform/updater.h"
 #include "test_environment.h"
 
 #include <QSettings>

@@ -2,7 +2,7 @@
 #include "app/modules/home/home_routes.h"
 #include "app/modules/videos/controllers/lecture_rows.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
 
 #include <QFile>
 
@@ -28,16 +28,18 @@ class TestLectureLists : public QObject {
     void signIn() {
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_VERIFY(m_home->hasProfile());
-        QTRY_VERIFY(!m_home->isVideosLoading());
+        QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
-    // Shows one component alone in a 1280 x 800 window.
+    // Shows one component alone in a 1280 x 800 window, whose "home" is the home controller.
     void show(const QByteArray& item) {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
-        m_engine->loadData("import QtQuick\nimport Qemi\nWindow { width: 1280; height: 800; "
-                           "visible: true\n" +
-                               item + " }",
-                           QUrl("qrc:/test/lists.qml"));
+        m_engine->setInitialProperties({{"home", QVariant::fromValue(m_home)}});
+        m_engine->loadData(
+            "import QtQuick\nimport Qemi\nWindow { id: root; width: 1280; height: 800; "
+            "visible: true\nrequired property HomeController home\n" +
+                item + " }",
+            QUrl("qrc:/test/lists.qml"));
         m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -99,7 +101,7 @@ private slots:
     // category opened in it stays open when its lectures arrive.
     void sidebarEntry() {
         signIn();
-        show("SidebarWidget { width: 300; height: 800 }");
+        show("SidebarWidget { width: 300; height: 800; home: root.home }");
         EventLog events;
         QCOMPARE(shown("sidebarCategoryTile").size(), 0);
         click(shown("videosEntryHeader").value(0));
@@ -150,7 +152,8 @@ private slots:
         Fault slow = Fault::delay(1500);
         slow.times = 1;
         m_portal.setFault("/api/categoryWise/Videos", slow);
-        show("CourseExpandableVideoScreen { anchors.fill: parent }");
+        show("CourseExpandableVideoScreen { anchors.fill: parent; controller: root.home.catalogue "
+             "}");
         QCOMPARE(shown("lectureVideosHeading").size(), 1);
         QCOMPARE(shown("noLectureVideos").size(), 0);
         const QList<QQuickItem*> tiles = shown("courseCategoryTile");
@@ -169,7 +172,7 @@ private slots:
         QCOMPARE(rowTexts().first(), QString(" 01 - Welcome to the Course"));
         // Picking a lecture plays it and shows the video screen; its row gets the marker.
         click(shown("lectureRow").value(3)); // " 01 - Your First Web Page"
-        QTRY_COMPARE(m_home->currentVideo().value("videoId").toInt(), 511);
+        QTRY_COMPARE(m_home->catalogue()->currentVideo().value("videoId").toInt(), 511);
         QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
                      QString("/videosSubView"));
         QTRY_COMPARE(shown("currentLectureMarker").size(), 1);
@@ -181,8 +184,10 @@ private slots:
                           Fault::replaceBody("{\"success\":true,\"data\":[],\"message\":\"-\"}"));
         signIn();
         show("Item { anchors.fill: parent\n"
-             "  CourseExpandableVideoScreen { width: 640; height: 800 }\n"
-             "  VideoSubView { x: 640; width: 640; height: 800 } }");
+             "  CourseExpandableVideoScreen { width: 640; height: 800;\n"
+             "    controller: root.home.catalogue }\n"
+             "  VideoSubView { x: 640; width: 640; height: 800;\n"
+             "    controller: root.home.catalogue } }");
         QCOMPARE(shown("noLectureVideos").size(), 1);
         QCOMPARE(shown("courseCategoryTile").size(), 0);
         QCOMPARE(shown("videosEmptyText").value(0)->property("text").toString(),
@@ -193,13 +198,14 @@ private slots:
     // lecture, and the notes download under the Notes tab only where there are notes.
     void videoScreenWithLecture() {
         signIn();
-        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
-        QTRY_COMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+        m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
+                                                   PortalSeed::batchId, 0);
+        QTRY_COMPARE(m_home->catalogue()->loadedCategoryIndices(), QList<int>{0});
         const QVariantList lectures =
-            m_home->videoCategories().value(0).toMap().value("videos").toList();
-        show("VideoSubView { anchors.fill: parent }");
+            m_home->catalogue()->videoCategories().value(0).toMap().value("videos").toList();
+        show("VideoSubView { anchors.fill: parent; controller: root.home.catalogue }");
         const auto pick = [this](const QVariant& lecture) {
-            QVERIFY(QMetaObject::invokeMethod(m_home, "setCurrentVideo",
+            QVERIFY(QMetaObject::invokeMethod(m_home->catalogue(), "setCurrentVideo",
                                               Q_ARG(QVariantMap, lecture.toMap())));
         };
         pick(lectures.at(0)); // description and notes
@@ -211,18 +217,18 @@ private slots:
         QCOMPARE(shown("lectureDescription").size(), 1);
         QCOMPARE(shown("notesDownloadBlock").size(), 0);
         click(shown("notesTabButton").first());
-        QTRY_COMPARE(m_home->selectedVideoInfoTab(), 1);
+        QTRY_COMPARE(m_home->catalogue()->selectedVideoInfoTab(), 1);
         QTRY_COMPARE(shown("notesDownloadButton").size(), 1);
         QCOMPARE(shown("lectureDescription").size(), 0);
         click(shown("notesDownloadButton").first());
-        QTRY_VERIFY(!m_home->isDownloading());
+        QTRY_VERIFY(!m_home->catalogue()->isDownloading());
         QTRY_COMPARE(ToastModel::instance().rowCount(), 1);
-        QVERIFY(QFile::exists(m_home->documentsPath() + "/week1-html-notes.pdf"));
+        QVERIFY(QFile::exists(m_home->catalogue()->documentsPath() + "/week1-html-notes.pdf"));
 
         pick(lectures.at(1)); // a description, no notes: the Notes tab stays selected
         QTRY_COMPARE(shown("notesTabButton").size(), 0);
         QCOMPARE(shown("descriptionTabButton").size(), 1);
-        QCOMPARE(m_home->selectedVideoInfoTab(), 1);
+        QCOMPARE(m_home->catalogue()->selectedVideoInfoTab(), 1);
         QCOMPARE(shown("notesDownloadBlock").size(), 0);
         QCOMPARE(shown("lectureDescription").size(), 0);
 
@@ -235,12 +241,12 @@ private slots:
     // then what to do.
     void videoScreenStates() {
         m_portal.setFault("/api/categories", Fault::delay(1000));
-        show("VideoSubView { anchors.fill: parent }");
+        show("VideoSubView { anchors.fill: parent; controller: root.home.catalogue }");
         mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(m_home->isVideosLoading());
+        QTRY_VERIFY(m_home->catalogue()->isVideosLoading());
         QTRY_COMPARE(shown("videosLoading").size(), 1);
         QCOMPARE(shown("videosEmptyText").size(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_home->isVideosLoading(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->catalogue()->isVideosLoading(), 5000);
         QCOMPARE(shown("videosLoading").size(), 0);
         QCOMPARE(shown("videosEmptyText").value(0)->property("text").toString(),
                  QString("Select your video to play"));

@@ -231,15 +231,15 @@ private slots:
         HomeController* home = qemi::test::startHome(m_portal);
         Fault slow = fails ? Fault::dropConnection() : Fault::delay(300);
         m_portal.setFault("/media/notes/week1-html-notes.pdf", slow);
-        const QString documents = home->documentsPath();
+        const QString documents = home->catalogue()->documentsPath();
         QVERIFY(!documents.isEmpty());
         QDir(documents).removeRecursively();
-        QSignalSpy downloading(home, &HomeController::isDownloadingChanged);
-        home->downloadFileByUrl(notesAddress());
-        QVERIFY(home->isDownloading());
+        QSignalSpy downloading(home->catalogue(), &VideoCatalogueController::isDownloadingChanged);
+        home->catalogue()->downloadFileByUrl(notesAddress());
+        QVERIFY(home->catalogue()->isDownloading());
         QCOMPARE(ToastModel::instance().rowCount(), 0);
-        home->downloadFileByUrl(notesAddress()); // ignored while one runs
-        QTRY_VERIFY(!home->isDownloading());
+        home->catalogue()->downloadFileByUrl(notesAddress()); // ignored while one runs
+        QTRY_VERIFY(!home->catalogue()->isDownloading());
         QCOMPARE(downloading.size(), 2);
         QCOMPARE(ToastModel::instance().rowCount(), 1);
         QCOMPARE(ToastModel::instance().titleAt(0),

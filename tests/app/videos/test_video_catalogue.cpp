@@ -1,5 +1,6 @@
 #include "../home/home_fixture.h"
 #include "app/data/models/video_catalogue.h"
+#include "test_waits.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,16 +23,19 @@ class TestVideoCatalogue : public QObject {
     void signIn() {
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 1);
-        QTRY_VERIFY(!m_home->isVideosLoading());
+        QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
-    QVariantMap category(int i) const { return m_home->videoCategories().value(i).toMap(); }
+    QVariantMap category(int i) const {
+        return m_home->catalogue()->videoCategories().value(i).toMap();
+    }
     QVariantList videos(int i) const { return category(i).value("videos").toList(); }
     int videoRequests() const { return m_portal.requests(kVideos).size(); }
     // Opens category i as a tile does and waits for the answer.
     void open(int i) {
         const QVariantMap c = category(i);
-        m_home->getCategoryWiseVideos(c.value("id").toInt(), c.value("batchId").toInt(), i);
-        QTRY_VERIFY(!m_home->isVideosLoading());
+        m_home->catalogue()->getCategoryWiseVideos(c.value("id").toInt(),
+                                                   c.value("batchId").toInt(), i);
+        QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
 
 private slots:
@@ -40,10 +44,10 @@ private slots:
     void cleanupTestCase() { qemi::test::resetAppState(); }
 
     void categoriesFollowTheProfile() {
-        QVERIFY(m_home->videoCategories().isEmpty());
+        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
         signIn();
         QStringList titles;
-        for (int i = 0; i < m_home->videoCategories().size(); ++i) {
+        for (int i = 0; i < m_home->catalogue()->videoCategories().size(); ++i) {
             titles << category(i).value("title").toString();
             QCOMPARE(category(i).value("index").toInt(), i);
             QVERIFY(videos(i).isEmpty());
@@ -69,11 +73,11 @@ private slots:
 
     void lecturesAreLoadedOnce() {
         signIn();
-        QSignalSpy changed(m_home, &HomeController::videoCategoriesChanged);
+        QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::videoCategoriesChanged);
         open(0);
         QCOMPARE(videoRequests(), 1);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+        QCOMPARE(m_home->catalogue()->loadedCategoryIndices(), QList<int>{0});
         const QVariantList list = videos(0);
         QCOMPARE(list.size(), 3);
         const QVariantMap first = list.first().toMap();
@@ -96,7 +100,7 @@ private slots:
         QCOMPARE(videoRequests(), 2);
         QCOMPARE(videos(0).size(), 3);
         QCOMPARE(videos(1).size(), 2);
-        QCOMPARE(m_home->loadingCategoryIndex(), 1);
+        QCOMPARE(m_home->catalogue()->loadingCategoryIndex(), 1);
     }
 
     // Any failure leaves the category empty and not loaded; the next opening asks again.
@@ -120,11 +124,11 @@ private slots:
         open(0);
         QCOMPARE(videoRequests(), 1);
         QVERIFY(videos(0).isEmpty());
-        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+        QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());
         open(0);
         QCOMPARE(videoRequests(), 2);
         QCOMPARE(videos(0).size(), 3);
-        QCOMPARE(m_home->loadedCategoryIndices(), QList<int>{0});
+        QCOMPARE(m_home->catalogue()->loadedCategoryIndices(), QList<int>{0});
     }
 
     // The categories parse whole before the first is added: one bad entry leaves none.
@@ -141,7 +145,7 @@ private slots:
         QFETCH(Fault, fault);
         m_portal.setFault("/api/categories", fault);
         signIn();
-        QVERIFY(m_home->videoCategories().isEmpty());
+        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
     }
 
     // batch_id and deleted_at may be absent; a set deleted_at parses.
@@ -150,7 +154,7 @@ private slots:
         fault.setValues = {{"data.1.deleted_at", "2024-02-01T10:00:00.000000Z"}};
         m_portal.setFault("/api/categories", fault);
         signIn();
-        QCOMPARE(m_home->videoCategories().size(), 4);
+        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
         QCOMPARE(category(0).value("batchId").toInt(), 0);
         open(0);
         QCOMPARE(QJsonDocument::fromJson(m_portal.requests(kVideos).first().body)
@@ -165,8 +169,8 @@ private slots:
             "/api/categories",
             Fault::replaceBody("{\"success\":true,\"data\":[],\"message\":\"none\"}"));
         signIn();
-        QVERIFY(m_home->videoCategories().isEmpty());
-        QVERIFY(!m_home->isVideosLoading());
+        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(!m_home->catalogue()->isVideosLoading());
     }
 
     // Two categories opened at once: the indicator moves to the second; the single loading flag
@@ -176,20 +180,23 @@ private slots:
         Fault slow = Fault::delay(800);
         slow.times = 1;
         m_portal.setFault(kVideos, slow);
-        QSignalSpy loading(m_home, &HomeController::isVideosLoadingChanged);
-        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        QSignalSpy loading(m_home->catalogue(), &VideoCatalogueController::isVideosLoadingChanged);
+        m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
+                                                   PortalSeed::batchId, 0);
         QTRY_COMPARE(videoRequests(), 1);
-        m_home->getCategoryWiseVideos(PortalSeed::categoryHtmlCss, PortalSeed::batchId, 1);
-        QCOMPARE(m_home->loadingCategoryIndex(), 1);
-        QVERIFY(m_home->isVideosLoading());
+        m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryHtmlCss, PortalSeed::batchId,
+                                                   1);
+        QCOMPARE(m_home->catalogue()->loadingCategoryIndex(), 1);
+        QVERIFY(m_home->catalogue()->isVideosLoading());
         QTRY_COMPARE(videos(1).size(), 2);
-        QVERIFY(!m_home->isVideosLoading()); // cleared by the first answer
+        QVERIFY(!m_home->catalogue()->isVideosLoading()); // cleared by the first answer
         QVERIFY(videos(0).isEmpty());
         // Opening the slow one again while it is on its way sends nothing more.
-        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
+                                                   PortalSeed::batchId, 0);
         QTRY_COMPARE(videos(0).size(), 3);
         QCOMPARE(videoRequests(), 2);
-        QCOMPARE(m_home->loadedCategoryIndices(), (QList<int>{1, 0}));
+        QCOMPARE(m_home->catalogue()->loadedCategoryIndices(), (QList<int>{1, 0}));
     }
 
     // A second sign-in starts from an empty catalogue: indices match positions again.
@@ -198,8 +205,8 @@ private slots:
         open(0);
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
-        QTRY_VERIFY(!m_home->isVideosLoading());
-        QCOMPARE(m_home->videoCategories().size(), 4);
+        QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
+        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
         QCOMPARE(category(3).value("index").toInt(), 3);
         QVERIFY(videos(0).isEmpty());
         open(0);
@@ -241,9 +248,9 @@ private slots:
         QFETCH(bool, notesTab);
         QFETCH(bool, description_);
         QFETCH(bool, download);
-        QVERIFY(!m_home->showNotesTab());
-        QVERIFY(!m_home->showDescriptionTab());
-        QSignalSpy changed(m_home, &HomeController::lectureInfoChanged);
+        QVERIFY(!m_home->catalogue()->showNotesTab());
+        QVERIFY(!m_home->catalogue()->showDescriptionTab());
+        QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::lectureInfoChanged);
         const QVariantMap lecture{{"videoId", 900},
                                   {"title", "T"},
                                   {"batchId", 12},
@@ -251,14 +258,17 @@ private slots:
                                   {"description", description},
                                   {"videoPath", m_portal.baseUrl().toString() + "/media/none.mp4"},
                                   {"notes", notes}};
-        QVERIFY(QMetaObject::invokeMethod(m_home, "setCurrentVideo", Q_ARG(QVariantMap, lecture)));
-        QVERIFY(QMetaObject::invokeMethod(m_home, "updateVideoInfoSelection", Q_ARG(int, tab)));
+        QVERIFY(QMetaObject::invokeMethod(m_home->catalogue(), "setCurrentVideo",
+                                          Q_ARG(QVariantMap, lecture)));
+        QVERIFY(QMetaObject::invokeMethod(m_home->catalogue(), "updateVideoInfoSelection",
+                                          Q_ARG(int, tab)));
         QVERIFY(changed.size() >= 1);
-        QCOMPARE(m_home->showDescriptionTab(), descriptionTab);
-        QCOMPARE(m_home->showNotesTab(), notesTab);
-        QCOMPARE(m_home->showDescription(), description_);
-        QCOMPARE(m_home->showNotesDownload(), download);
-        QVERIFY(QMetaObject::invokeMethod(m_home, "updateVideoInfoSelection", Q_ARG(int, 0)));
+        QCOMPARE(m_home->catalogue()->showDescriptionTab(), descriptionTab);
+        QCOMPARE(m_home->catalogue()->showNotesTab(), notesTab);
+        QCOMPARE(m_home->catalogue()->showDescription(), description_);
+        QCOMPARE(m_home->catalogue()->showNotesDownload(), download);
+        QVERIFY(QMetaObject::invokeMethod(m_home->catalogue(), "updateVideoInfoSelection",
+                                          Q_ARG(int, 0)));
     }
 
     // A load that overlaps an earlier one: the earlier answer is dropped, nothing is appended
@@ -271,9 +281,9 @@ private slots:
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 1);
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
-        QTRY_COMPARE(m_home->videoCategories().size(), 4);
-        QTest::qWait(1200); // the slow answer arrives meanwhile
-        QCOMPARE(m_home->videoCategories().size(), 4);
+        QTRY_COMPARE(m_home->catalogue()->videoCategories().size(), 4);
+        QVERIFY(test::waitForNetworkIdle()); // the slow answer arrives meanwhile
+        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
         QCOMPARE(category(3).value("index").toInt(), 3);
     }
 
@@ -281,13 +291,14 @@ private slots:
     void logoutDropsLateAnswers() {
         signIn();
         m_portal.setFault(kVideos, Fault::delay(500));
-        m_home->getCategoryWiseVideos(PortalSeed::categoryGettingStarted, PortalSeed::batchId, 0);
+        m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
+                                                   PortalSeed::batchId, 0);
         QTRY_COMPARE(videoRequests(), 1);
         m_home->logOut();
-        QVERIFY(m_home->videoCategories().isEmpty());
-        QTest::qWait(800);
-        QVERIFY(m_home->videoCategories().isEmpty());
-        QVERIFY(m_home->loadedCategoryIndices().isEmpty());
+        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::waitForNetworkIdle()); // the late answer arrives
+        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "../home/home_fixture.h"
 #include "app/modules/widgets/watermark_grid.h"
-#include "app/platform_setup.h"
+#include "app/platform/platform_setup.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

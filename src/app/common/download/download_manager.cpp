@@ -1,10 +1,10 @@
-#include "download_manager.h"
+#include "app/common/download/download_manager.h"
 
-#include "../rest/header.h"
-#include "../rest/network_access.h"
-#include "../rest/request_policy.h"
-#include "../util/redact.h"
-#include "download_logging.h"
+#include "app/common/download/download_logging.h"
+#include "app/common/rest/header.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/rest/request_policy.h"
+#include "app/common/util/redact.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

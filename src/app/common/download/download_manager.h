@@ -1,6 +1,6 @@
 #pragma once
 
-#include "save_rule.h"
+#include "app/common/download/save_rule.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "save_rule.h"
+#include "app/common/download/save_rule.h"
 
-#include "download_logging.h"
+#include "app/common/download/download_logging.h"
 
 #include <QDir>
 #include <QFileInfo>

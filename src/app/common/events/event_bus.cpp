@@ -1,4 +1,4 @@
-#include "event_bus.h"
+#include "app/common/events/event_bus.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_event.h"
+#include "app/common/events/app_event.h"
 
 #include <QObject>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "dio_client.h"
+#include "app/common/rest/dio_client.h"
 
-#include "../util/app_settings.h"
-#include "dio_request.h"
-#include "endpoints.h"
+#include "app/common/rest/dio_request.h"
+#include "app/common/rest/endpoints.h"
+#include "app/common/util/app_settings.h"
 
 namespace qemi {
 namespace {

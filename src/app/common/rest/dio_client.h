@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dio_reply.h"
-#include "multipart_form.h"
-#include "request_body.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/rest/multipart_form.h"
+#include "app/common/rest/request_body.h"
 
 #include <QString>
 #include <chrono>

@@ -1,12 +1,12 @@
-#include "dio_interceptor.h"
+#include "app/common/rest/dio_interceptor.h"
 
-#include "../../core/navigator.h"
-#include "../../core/timing.h"
-#include "../../modules/widgets/toast_model.h"
-#include "../../routes/app_routes.h"
-#include "../storage/storage.h"
-#include "rest_logging.h"
-#include "session_events.h"
+#include "app/common/rest/rest_logging.h"
+#include "app/common/session/session.h"
+#include "app/common/storage/storage.h"
+#include "app/core/navigator.h"
+#include "app/core/timing.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/routes/app_routes.h"
 
 #include <QJsonObject>
 
@@ -41,13 +41,13 @@ void DioInterceptor::onError(const ApiResult& result) const {
 }
 
 void DioInterceptor::navigateToLoginPage() {
-    SessionEvents& events = SessionEvents::instance();
-    emit events.sessionEnded();
+    Session& session = Session::instance();
+    session.end();
     Timing& timing = Timing::current();
-    timing.singleShot(kLoginDelayMs, &events, []() {
+    timing.singleShot(kLoginDelayMs, &session, []() {
         Navigator::instance().offAllNamed(QString::fromLatin1(Routes::loginView));
     });
-    timing.singleShot(kClearStorageDelayMs, &events, []() { Storage::clearStorage(); });
+    timing.singleShot(kClearStorageDelayMs, &session, []() { Storage::clearStorage(); });
 }
 
 } // namespace qemi

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api_result.h"
+#include "app/common/rest/api_result.h"
 
 class QNetworkRequest;
 

@@ -1,4 +1,4 @@
-#include "dio_reply.h"
+#include "app/common/rest/dio_reply.h"
 
 namespace qemi {
 

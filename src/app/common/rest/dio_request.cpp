@@ -1,11 +1,11 @@
-#include "dio_request.h"
+#include "app/common/rest/dio_request.h"
 
-#include "../util/redact.h"
-#include "dio_interceptor.h"
-#include "header.h"
-#include "network_access.h"
-#include "request_policy.h"
-#include "rest_logging.h"
+#include "app/common/rest/dio_interceptor.h"
+#include "app/common/rest/header.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/rest/request_policy.h"
+#include "app/common/rest/rest_logging.h"
+#include "app/common/util/redact.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dio_reply.h"
-#include "multipart_form.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/rest/multipart_form.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "header.h"
+#include "app/common/rest/header.h"
 
-#include "../util/device_info.h"
-#include "../util/utils.h"
+#include "app/common/util/device_info.h"
+#include "app/common/util/utils.h"
 
 namespace qemi {
 

@@ -1,4 +1,4 @@
-#include "multipart_form.h"
+#include "app/common/rest/multipart_form.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "network_access.h"
+#include "app/common/rest/network_access.h"
 
-#include "../util/app_settings.h"
+#include "app/common/util/app_settings.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "request_body.h"
+#include "app/common/rest/request_body.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

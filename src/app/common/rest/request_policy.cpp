@@ -1,6 +1,6 @@
-#include "request_policy.h"
+#include "app/common/rest/request_policy.h"
 
-#include "../util/app_settings.h"
+#include "app/common/util/app_settings.h"
 
 #include <QHostAddress>
 

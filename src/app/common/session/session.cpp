@@ -1,4 +1,4 @@
-#include "session.h"
+#include "app/common/session/session.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "file_token_backend.h"
+#include "app/common/storage/file_token_backend.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "keychain_token_backend.h"
+#include "app/common/storage/keychain_token_backend.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "token_backend.h"
+#include "app/common/storage/token_backend.h"
 
 namespace qemi {
 

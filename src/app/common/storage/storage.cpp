@@ -1,7 +1,7 @@
-#include "storage.h"
+#include "app/common/storage/storage.h"
 
-#include "file_token_backend.h"
-#include "keychain_token_backend.h"
+#include "app/common/storage/file_token_backend.h"
+#include "app/common/storage/keychain_token_backend.h"
 
 #include <QLoggingCategory>
 #include <stdexcept>

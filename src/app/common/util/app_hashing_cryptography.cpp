@@ -1,7 +1,7 @@
-#include "app_hashing_cryptography.h"
+#include "app/common/util/app_hashing_cryptography.h"
 
-#include "../../core/timing.h"
-#include "app_settings.h"
+#include "app/common/util/app_settings.h"
+#include "app/core/timing.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "app_settings.h"
+#include "app/common/util/app_settings.h"
 
 #include <QQmlEngine>
 

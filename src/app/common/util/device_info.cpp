@@ -1,4 +1,4 @@
-#include "device_info.h"
+#include "app/common/util/device_info.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,12 +1,12 @@
-#include "initializer.h"
+#include "app/common/util/initializer.h"
 
-#include "../rest/network_access.h"
-#include "../storage/storage.h"
-#include "app_settings.h"
-#include "media_library.h"
-#include "redact.h"
-#include "scheme_registrar.h"
-#include "updater.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/app_settings.h"
+#include "app/common/util/media_library.h"
+#include "app/common/util/redact.h"
+#include "app/platform/scheme_registrar.h"
+#include "app/platform/updater.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
-#include "link_listener.h"
+#include "app/common/util/link_listener.h"
 
-#include "../events/event_bus.h"
-#include "../storage/storage.h"
-#include "redact.h"
+#include "app/common/events/event_bus.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/redact.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

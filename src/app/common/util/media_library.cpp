@@ -1,12 +1,13 @@
-#include "media_library.h"
+#include "app/common/util/media_library.h"
 
-#include "../../modules/videos/player/player_logging.h"
-
+#include <QLoggingCategory>
 #include <clocale>
 #include <mpv/client.h>
 #include <stdexcept>
 
 namespace qemi {
+
+Q_LOGGING_CATEGORY(lcMedia, "qemi.media")
 
 void MediaLibrary::ensureInitialized() {
     // libmpv reads numbers with the C locale.
@@ -17,8 +18,8 @@ void MediaLibrary::ensureInitialized() {
     }
     mpv_handle* probe = mpv_create();
     if (!probe) {
-        qCCritical(lcPlayer) << "libmpv could not create a player. Install libmpv (Debian: "
-                                "libmpv2) and start the program again.";
+        qCCritical(lcMedia) << "libmpv could not create a player. Install libmpv (Debian: "
+                               "libmpv2) and start the program again.";
         throw std::runtime_error("libmpv could not be initialised");
     }
     mpv_destroy(probe);

@@ -1,4 +1,4 @@
-#include "redact.h"
+#include "app/common/util/redact.h"
 
 #include <QRegularExpression>
 

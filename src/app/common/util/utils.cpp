@@ -1,6 +1,6 @@
-#include "utils.h"
+#include "app/common/util/utils.h"
 
-#include "../storage/storage.h"
+#include "app/common/storage/storage.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "utils_bridge.h"
+#include "app/common/util/utils_bridge.h"
 
-#include "utils.h"
-#include "validators.h"
+#include "app/common/util/utils.h"
+#include "app/common/util/validators.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

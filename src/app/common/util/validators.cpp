@@ -1,4 +1,4 @@
-#include "validators.h"
+#include "app/common/util/validators.h"
 
 #include <QRegularExpression>
 

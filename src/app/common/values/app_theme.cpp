@@ -1,7 +1,7 @@
-#include "app_theme.h"
+#include "app/common/values/app_theme.h"
 
-#include "app_colors.h"
-#include "screen_scale.h"
+#include "app/common/values/app_colors.h"
+#include "app/common/values/screen_scale.h"
 
 #include <QDirIterator>
 #include <QFont>

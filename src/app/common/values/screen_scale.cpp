@@ -1,4 +1,4 @@
-#include "screen_scale.h"
+#include "app/common/values/screen_scale.h"
 
 #include <QQmlEngine>
 

@@ -1,7 +1,7 @@
-#include "qemi_link_guard.h"
+#include "app/common/web/qemi_link_guard.h"
 
-#include "../util/redact.h"
-#include "qemi_scheme_handler.h"
+#include "app/common/util/redact.h"
+#include "app/common/web/qemi_scheme_handler.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
-#include "qemi_scheme_handler.h"
+#include "app/common/web/qemi_scheme_handler.h"
 
-#include "../util/redact.h"
+#include "app/common/util/redact.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineUrlRequestJob>

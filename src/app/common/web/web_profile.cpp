@@ -1,7 +1,7 @@
-#include "web_profile.h"
+#include "app/common/web/web_profile.h"
 
-#include "qemi_link_guard.h"
-#include "qemi_scheme_handler.h"
+#include "app/common/web/qemi_link_guard.h"
+#include "app/common/web/qemi_scheme_handler.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

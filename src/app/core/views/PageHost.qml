@@ -1,8 +1,9 @@
 import QtQuick
 import Qemi
 
-// Shows one route's page. A page that fails to build is replaced by the error placeholder with
-// the error's text; the rest of the window stays usable.
+// Shows one route's page, built with the route's controller as its required property
+// "controller". A page that fails to build, or whose controller is not registered, is replaced
+// by the error placeholder with the error's text; the rest of the window stays usable.
 Item {
     id: host
 
@@ -11,22 +12,14 @@ Item {
     property var routeKey
     property var arguments: ({})
     property string errorText: ""
-    readonly property Item page: loader.item
+    property Item page: null
 
     // Lets the page answer the back action; returns true when it did.
     function handleBack() {
-        if (page && typeof page.backRequested === "function")
-            return page.backRequested()
+        const current = host.page
+        if (current && typeof current["backRequested"] === "function")
+            return current["backRequested"]()
         return false
-    }
-
-    Loader {
-        id: loader
-        anchors.fill: parent
-        onStatusChanged: {
-            if (status === Loader.Error && host.errorText === "")
-                host.errorText = "The page " + host.routeName + " could not be built."
-        }
     }
 
     CustomErrorWidget {
@@ -37,11 +30,24 @@ Item {
     }
 
     Component.onCompleted: {
+        const resolved = Navigator.pageController(routeKey)
+        if (resolved.error !== undefined) {
+            errorText = "The page " + routeName + " could not be built: " + resolved.error
+            return
+        }
         const component = Qt.createComponent(pageUrl)
         if (component.status === Component.Error) {
             errorText = component.errorString()
             return
         }
-        loader.sourceComponent = component
+        const properties = resolved.controller !== undefined
+                ? { controller: resolved.controller } : {}
+        const built = component.createObject(host, properties)
+        if (!built) {
+            errorText = "The page " + routeName + " could not be built."
+            return
+        }
+        built.anchors.fill = host
+        page = built
     }
 }

@@ -1,6 +1,6 @@
-#include "quiz_detail.h"
+#include "app/data/models/quiz_detail.h"
 
-#include "../json_reader.h"
+#include "app/data/json_reader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

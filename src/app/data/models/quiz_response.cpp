@@ -1,6 +1,6 @@
-#include "quiz_response.h"
+#include "app/data/models/quiz_response.h"
 
-#include "../json_reader.h"
+#include "app/data/json_reader.h"
 
 namespace qemi {
 

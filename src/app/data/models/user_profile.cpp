@@ -1,6 +1,6 @@
-#include "user_profile.h"
+#include "app/data/models/user_profile.h"
 
-#include "../json_reader.h"
+#include "app/data/json_reader.h"
 
 namespace qemi {
 

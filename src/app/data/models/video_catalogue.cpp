@@ -1,6 +1,6 @@
-#include "video_catalogue.h"
+#include "app/data/models/video_catalogue.h"
 
-#include "../json_reader.h"
+#include "app/data/json_reader.h"
 
 namespace qemi {
 

@@ -8,7 +8,7 @@ Item {
 
     default property alias content: holder.data
     property int revision: 0
-    readonly property var apiInterface: Registry.lookup("ApiInterfaceController")
+    required property ApiInterfaceController apiInterface
 
     Item {
         id: holder

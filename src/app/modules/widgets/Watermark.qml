@@ -13,11 +13,10 @@ Item {
 
     property string host: "video"
 
-    readonly property var controller: Registry.lookup("HomeController")
-    readonly property real windowWidth: Window.window ? Window.window.width : width
+        readonly property real windowWidth: Window.window ? Window.window.width : width
     readonly property real windowHeight: Window.window ? Window.window.height : height
-    readonly property string email: controller ? controller.userEmail : ""
-    readonly property string nameLine: (controller ? controller.userName : "")
+    readonly property string email: Session.userEmail
+    readonly property string nameLine: Session.userName
                                        + WatermarkGrid.suffixFor(host)
 
     objectName: "watermark"

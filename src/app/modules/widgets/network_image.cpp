@@ -1,7 +1,7 @@
-#include "network_image.h"
+#include "app/modules/widgets/network_image.h"
 
-#include "../../common/rest/network_access.h"
-#include "../../common/util/app_settings.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/util/app_settings.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>

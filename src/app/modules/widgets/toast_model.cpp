@@ -1,6 +1,6 @@
-#include "toast_model.h"
+#include "app/modules/widgets/toast_model.h"
 
-#include "../../core/timing.h"
+#include "app/core/timing.h"
 
 #include <QQmlEngine>
 

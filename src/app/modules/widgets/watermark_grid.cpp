@@ -1,4 +1,4 @@
-#include "watermark_grid.h"
+#include "app/modules/widgets/watermark_grid.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>

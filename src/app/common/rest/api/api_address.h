@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../util/app_settings.h"
+#include "app/common/util/app_settings.h"
 
 namespace qemi::api {
 

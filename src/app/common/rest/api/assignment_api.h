@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dio_reply.h"
-#include "../request_body.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/rest/request_body.h"
 
 #include <optional>
 

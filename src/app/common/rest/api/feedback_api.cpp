@@ -1,8 +1,8 @@
-#include "feedback_api.h"
+#include "app/common/rest/api/feedback_api.h"
 
-#include "../dio_client.h"
-#include "../endpoints.h"
-#include "api_address.h"
+#include "app/common/rest/api/api_address.h"
+#include "app/common/rest/dio_client.h"
+#include "app/common/rest/endpoints.h"
 
 namespace qemi::api {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dio_reply.h"
+#include "app/common/rest/dio_reply.h"
 
 namespace qemi::api {
 

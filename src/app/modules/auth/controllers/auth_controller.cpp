@@ -1,11 +1,11 @@
-#include "auth_controller.h"
+#include "app/modules/auth/controllers/auth_controller.h"
 
-#include "../../../common/storage/storage.h"
-#include "../../../common/util/app_settings.h"
-#include "../../../common/util/utils.h"
-#include "../../../core/navigator.h"
-#include "../../../modules/widgets/toast_model.h"
-#include "../../../routes/app_routes.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/app_settings.h"
+#include "app/common/util/utils.h"
+#include "app/core/navigator.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/routes/app_routes.h"
 
 #include <QLoggingCategory>
 

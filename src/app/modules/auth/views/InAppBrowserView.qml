@@ -6,7 +6,7 @@ import Qemi
 Rectangle {
     id: page
 
-    readonly property var controller: Registry.lookup("AuthController")
+    required property AuthController controller
 
     color: AppTheme.scaffoldBackgroundColor
 

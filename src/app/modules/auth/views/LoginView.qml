@@ -8,7 +8,7 @@ import Qemi
 Rectangle {
     id: page
 
-    readonly property var controller: Registry.lookup("AuthController")
+    required property AuthController controller
 
     function backRequested() {
         Utils.showExitAppDialog()

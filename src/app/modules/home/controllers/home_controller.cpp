@@ -1,22 +1,25 @@
-#include "home_controller.h"
+#include "app/modules/home/controllers/home_controller.h"
 
-#include "../../../common/events/event_bus.h"
-#include "../../../common/rest/api/profile_api.h"
-#include "../../../common/rest/session_events.h"
-#include "../../../common/storage/storage.h"
-#include "../../../common/util/app_settings.h"
-#include "../../../common/util/device_info.h"
-#include "../../../common/util/utils.h"
-#include "../../../core/navigator.h"
-#include "../../../core/timing.h"
-#include "../../../data/json_reader.h"
-#include "../../../routes/app_routes.h"
-#include "../../../routes/initial_bindings.h"
-#include "../home_routes.h"
-#include "static/sidebar_menu.h"
+#include "app/common/events/event_bus.h"
+#include "app/common/rest/api/profile_api.h"
+#include "app/common/session/session.h"
+#include "app/common/storage/storage.h"
+#include "app/common/util/device_info.h"
+#include "app/common/util/utils.h"
+#include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/core/timing.h"
+#include "app/data/json_reader.h"
+#include "app/modules/home/controllers/lecture_from_environment.h"
+#include "app/modules/home/controllers/static/sidebar_menu.h"
+#include "app/modules/home/home_routes.h"
+#include "app/modules/profile/controllers/profile_controller.h"
+#include "app/modules/videos/controllers/video_catalogue_controller.h"
+#include "app/modules/videos/controllers/video_playback_controller.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/initial_bindings.h"
 
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcHome, "qemi.home")
 
@@ -34,8 +37,15 @@ const QString kSelected = QStringLiteral("isSelected");
 HomeController::HomeController(QObject* parent)
     : Controller(parent), m_sidebarMenu(SidebarMenu::sidebarMenuItems()),
       m_mobileMenu(SidebarMenu::mobileMenuItems()) {
-    setUpCatalogue();
-    createPlayers();
+    // The parts live in the registry for the whole process, like this controller; each is
+    // registered here unless it already is.
+    Registry& r = Registry::instance();
+    m_playback =
+        r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
+    m_catalogue = r.ensure<VideoCatalogueController>(
+        [this] { return new VideoCatalogueController(m_playback); }, true);
+    m_profile = r.ensure<ProfileController>([] { return new ProfileController; }, true);
+    connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
 }
 
 HomeController::~HomeController() {
@@ -46,13 +56,8 @@ HomeController::~HomeController() {
 
 void HomeController::onReady() {
     verifyUserAuthAndGetUserProfile();
-    m_documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     mainAppEventBus().listen(this, [this](AppEvent::Kind kind) { onEvent(kind); });
-    // The return to sign-in ends the session as logout does.
-    connect(&SessionEvents::instance(), &SessionEvents::sessionEnded, this,
-            &HomeController::endSession);
-    // The video views, the player listeners and the 1-second sampling tick.
-    startPlayback();
+    playLectureFromEnvironment(this);
 }
 
 void HomeController::verifyUserAuthAndGetUserProfile() {
@@ -64,12 +69,13 @@ void HomeController::verifyUserAuthAndGetUserProfile() {
 }
 
 void HomeController::onLoginSuccess() {
+    QString token;
     try {
-        m_sessionToken = Storage::getValue().value_or(QString());
+        token = Storage::getValue().value_or(QString());
     } catch (const std::exception& e) {
         qCWarning(lcHome) << "the token store cannot be read:" << e.what();
-        m_sessionToken.clear();
     }
+    Session::instance().begin(token);
     Navigator::instance().offNamed(QString::fromLatin1(Routes::home));
     getUserProfile();
 }
@@ -84,9 +90,13 @@ void HomeController::onEvent(AppEvent::Kind kind) {
     }
 }
 
-void HomeController::getUserProfile() {
-    m_isProfileLoading = true;
+void HomeController::setProfileLoading(bool loading) {
+    m_isProfileLoading = loading;
     emit updated();
+}
+
+void HomeController::getUserProfile() {
+    setProfileLoading(true);
     bool hasToken = false;
     try {
         hasToken = Storage::getValue().has_value();
@@ -96,34 +106,32 @@ void HomeController::getUserProfile() {
     if (!hasToken) {
         // No request goes out without a session.
         qCDebug(lcHome) << "profile not loaded: no session token";
-        m_isProfileLoading = false;
-        emit updated();
+        setProfileLoading(false);
         return;
     }
-    const quint64 generation = m_sessionGeneration;
+    const quint64 generation = Session::instance().generation();
     api::getProfile()->then(this, [this, generation](const ApiResult& result) {
-        if (generation != m_sessionGeneration) {
+        if (!Session::instance().isCurrent(generation)) {
             return; // the session ended while the profile was on its way
         }
         try {
             if (!result.ok()) {
                 throw std::runtime_error(result.errorText.toStdString());
             }
-            applyProfile(std::make_shared<const UserProfile>(UserProfile::fromJson(result.data)));
+            auto profile = std::make_shared<const UserProfile>(UserProfile::fromJson(result.data));
+            Session::instance().setProfile(profile);
+            if (!profile->data) {
+                throw JsonError("the profile has no data block");
+            }
+            applyProfile(*profile->data);
         } catch (const std::exception& e) {
             qCWarning(lcHome) << "profile load failed:" << e.what();
-            m_isProfileLoading = false;
-            emit updated();
+            setProfileLoading(false);
         }
     });
 }
 
-void HomeController::applyProfile(const UserProfilePtr& profile) {
-    m_userProfile = profile;
-    if (!profile->data) {
-        throw JsonError("the profile has no data block");
-    }
-    const ProfileData& data = *profile->data;
+void HomeController::applyProfile(const ProfileData& data) {
     setUserName(data.data.name);
     setAppTileHeadlineText(QStringLiteral("Welcome ") + data.data.name + QLatin1Char('!'));
     if (!data.dynamicOptions) {
@@ -134,56 +142,18 @@ void HomeController::applyProfile(const UserProfilePtr& profile) {
     m_sidebarMenu[SidebarMenu::discover] = discover;
     emit sidebarMenuChanged();
     getUserToken();
-    setUserDetailsToView();
+    m_profile->setUserDetailsToView();
     m_isProfileLoading = false;
-    setupVideoPlay();
+    m_playback->setupVideoPlay(data);
     emit updated();
-    getUserVideoCategories();
+    m_catalogue->getUserVideoCategories();
 }
 
 void HomeController::getUserToken() {
-    m_userToken = Utils::getUserToken().value_or(QString());
     try {
-        m_hardwareId = DeviceInfo::getHardwareId();
+        Session::instance().setHardwareId(DeviceInfo::getHardwareId());
     } catch (const std::exception& e) {
         qCWarning(lcHome) << "the device identity cannot be read:" << e.what();
-    }
-}
-
-void HomeController::setUserDetailsToView() {
-    if (!hasProfile()) {
-        return;
-    }
-    const UserData& user = m_userProfile->data->data;
-    QStringList batches;
-    for (const Batch& b : user.batch) {
-        batches.append(b.title);
-    }
-    m_form =
-        ProfileForm{user.name,
-                    user.fatherName,
-                    user.phone,
-                    user.email,
-                    batches.join(QStringLiteral(", ")),
-                    user.rollNo,
-                    user.verify == 1 ? QStringLiteral("Verified") : QStringLiteral("UnVerified"),
-                    user.address};
-    setProfileImageName(user.profileImage);
-}
-
-void HomeController::clearVideoCatalogue() {
-    if (!m_videoCategories.isEmpty()) {
-        m_videoCategories.clear();
-        emit videoCategoriesChanged();
-    }
-    m_loadedCategoryIndices.clear();
-    if (m_isVideosLoading) {
-        m_isVideosLoading = false;
-        emit isVideosLoadingChanged();
-    }
-    if (m_loadingCategoryIndex != 0) {
-        m_loadingCategoryIndex = 0;
-        emit loadingCategoryIndexChanged();
     }
 }
 
@@ -192,7 +162,7 @@ void HomeController::updateSidebarMenu(int index, const QVariantMap& item) {
         showLogoutAppDialog();
         return;
     }
-    pausePlayers();
+    m_playback->pausePlayers();
     mainAppEventBus().fire(AppEvent::StopFetchingQuiz);
     mainAppEventBus().fire(AppEvent::StopFetchingAssignment);
     if (index == SidebarMenu::quiz) {
@@ -270,7 +240,7 @@ void HomeController::filterMenuItems(const QString& query) {
 }
 
 void HomeController::logOut() {
-    endSession();
+    Session::instance().end();
     try {
         Storage::clearStorage();
     } catch (const std::exception& e) {
@@ -284,6 +254,11 @@ void HomeController::logOut() {
 
 void HomeController::showLogoutAppDialog() {
     emit logoutDialogRequested();
+}
+
+void HomeController::toggleVideoExpansion(bool expanded) {
+    setVideoExpansionExpanded(expanded);
+    mainAppEventBus().fire(expanded ? AppEvent::SetVideo : AppEvent::CollapseExpansionTile);
 }
 
 void HomeController::attachFrame() {
@@ -301,32 +276,9 @@ void HomeController::detachFrame() {
 }
 
 void HomeController::endSession() {
-    ++m_sessionGeneration;
-    pausePlayers();
-    stopPlayback();
-    emit sessionEnded();
-    mainAppEventBus().fire(AppEvent::StopFetchingQuiz);
-    mainAppEventBus().fire(AppEvent::StopFetchingAssignment);
-
-    m_userProfile.reset();
-    m_isProfileLoading = false;
-    m_sessionToken.clear();
-    m_userToken.clear();
-    m_hardwareId.clear();
-    m_form = {};
-    m_welcomeMessage.clear();
-    m_welcomeThumbnail.clear();
-    m_showWelcomeThumbnail = true;
-    m_meetingLink.clear();
-    m_cardFrontImage.clear();
-    m_cardBackImage.clear();
-    m_lastPositionSeconds = 0;
-    m_watchedSegments.clear();
-    setPickedProfileImage({});
-    setProfileImageName({});
+    setProfileLoading(false);
     setUserName({});
     setAppTileHeadlineText(QStringLiteral("Welcome"));
-    clearVideoCatalogue();
     setVideoExpansionExpanded(false);
     if (m_isJoiningMeeting) {
         m_isJoiningMeeting = false;
@@ -338,6 +290,10 @@ void HomeController::endSession() {
     emit sidebarMenuChanged();
     emit mobileMenuChanged();
     emit updated();
+}
+
+bool HomeController::hasProfile() const {
+    return Session::instance().hasProfile();
 }
 
 void HomeController::setAppTileHeadlineText(const QString& text) {
@@ -354,51 +310,22 @@ void HomeController::setUserName(const QString& name) {
     }
 }
 
-void HomeController::setProfileImageName(const QString& name) {
-    if (m_profileImageName != name) {
-        m_profileImageName = name;
-        emit avatarSourceChanged();
-    }
-}
-
-void HomeController::setPickedProfileImage(const QUrl& file) {
-    if (m_pickedProfileImage != file) {
-        m_pickedProfileImage = file;
-        emit pickedProfileImageChanged();
-        emit avatarSourceChanged();
-    }
-}
-
-QUrl HomeController::avatarSource() const {
-    if (!m_pickedProfileImage.isEmpty()) {
-        return m_pickedProfileImage;
-    }
-    if (m_profileImageName.size() < 2) {
-        return QUrl(QStringLiteral("qrc:/assets/images/profile_placeholder.jpg"));
-    }
-    return QUrl(AppSettings::instance().portalAddress(QStringLiteral("/uploads/profileimage/") +
-                                                      m_profileImageName));
-}
-
 QString HomeController::announcementMarkup() const {
-    if (!hasProfile() || m_userProfile->data->announcementStripe.isEmpty()) {
+    const ProfileData* data = Session::instance().profileData();
+    if (!data || data->announcementStripe.isEmpty()) {
         return {};
     }
-    return Utils::addSpacesToLastElement(m_userProfile->data->announcementStripe);
+    return Utils::addSpacesToLastElement(data->announcementStripe);
 }
 
 QString HomeController::dynamicOptionsHeading() const {
-    if (!hasProfile() || !m_userProfile->data->dynamicOptions) {
-        return {};
-    }
-    return m_userProfile->data->dynamicOptions->secondaryTitle;
+    const ProfileData* data = Session::instance().profileData();
+    return data && data->dynamicOptions ? data->dynamicOptions->secondaryTitle : QString();
 }
 
 QString HomeController::dynamicOptionsUrl() const {
-    if (!hasProfile() || !m_userProfile->data->dynamicOptions) {
-        return {};
-    }
-    return m_userProfile->data->dynamicOptions->url;
+    const ProfileData* data = Session::instance().profileData();
+    return data && data->dynamicOptions ? data->dynamicOptions->url : QString();
 }
 
 void HomeController::setVideoExpansionExpanded(bool expanded) {

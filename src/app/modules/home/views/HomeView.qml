@@ -10,7 +10,7 @@ Item {
     id: frame
     objectName: "homeView"
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property HomeController controller
 
     function backRequested() {
         Utils.showExitAppDialog()
@@ -23,6 +23,7 @@ Item {
 
         SidebarWidget {
             objectName: "sidebar"
+            home: frame.controller
             Layout.preferredWidth: frame.width * 0.22
             Layout.fillHeight: true
         }
@@ -39,6 +40,9 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 windowWidth: frame.width
+                headline: frame.controller.appTileHeadline
+                avatarLoading: frame.controller.showAvatarLoading
+                avatarSource: frame.controller.profile.avatarSource
             }
 
             NavigatorView {
@@ -57,7 +61,10 @@ Item {
         objectName: "homeDrawer"
         width: frame.width * 0.22
         height: frame.height
-        SidebarWidget { anchors.fill: parent }
+        SidebarWidget {
+            anchors.fill: parent
+            home: frame.controller
+        }
     }
 
     Connections {
@@ -82,6 +89,6 @@ Item {
         function onLogoutDialogRequested() { logoutDialog.open() }
     }
 
-    Component.onCompleted: if (controller) controller.attachFrame()
-    Component.onDestruction: if (controller) controller.detachFrame()
+    Component.onCompleted: controller.attachFrame()
+    Component.onDestruction: controller.detachFrame()
 }

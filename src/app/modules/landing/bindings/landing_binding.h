@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../../core/registry.h"
-#include "../controllers/landing_controller.h"
+#include "app/core/registry.h"
+#include "app/modules/landing/controllers/landing_controller.h"
 
 namespace qemi {
 

@@ -1,9 +1,9 @@
-#include "landing_controller.h"
+#include "app/modules/landing/controllers/landing_controller.h"
 
-#include "../../../common/events/event_bus.h"
-#include "../../../common/storage/storage.h"
-#include "../../../core/navigator.h"
-#include "../../../routes/app_routes.h"
+#include "app/common/events/event_bus.h"
+#include "app/common/storage/storage.h"
+#include "app/core/navigator.h"
+#include "app/routes/app_routes.h"
 
 #include <QLoggingCategory>
 

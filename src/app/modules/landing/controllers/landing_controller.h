@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../../core/controller.h"
+#include "app/core/controller.h"
 
 #include <qqmlintegration.h>
 

@@ -6,7 +6,7 @@ import Qemi
 Rectangle {
     id: page
 
-    readonly property var controller: Registry.lookup("LandingController")
+    required property LandingController controller
 
     color: AppTheme.scaffoldBackgroundColor
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../../core/registry.h"
-#include "../controllers/quiz_controller.h"
+#include "app/core/registry.h"
+#include "app/modules/quiz/controllers/quiz_controller.h"
 
 namespace qemi {
 
@@ -12,7 +12,9 @@ struct QuizBinding {
     }
     // The home navigator's quiz pages: a new controller unless one is registered, in which case
     // that one (the one the list filled) stays.
-    static void registerController() { Registry::instance().put(new QuizController); }
+    static void registerController() {
+        Registry::instance().ensure<QuizController>([] { return new QuizController; });
+    }
 };
 
 } // namespace qemi

@@ -1,16 +1,15 @@
 // The attempt half of QuizController: loading a quiz's questions, the countdown, the answers and
 // their submission.
-#include "../../../common/events/event_bus.h"
-#include "../../../common/rest/api/quiz_api.h"
-#include "../../../common/rest/dio_reply.h"
-#include "../../../common/util/utils.h"
-#include "../../../core/navigator.h"
-#include "../../../core/timing.h"
-#include "../../../routes/app_routes.h"
-#include "../../home/home_routes.h"
-#include "../../widgets/toast_model.h"
-#include "quiz_controller.h"
-#include "quiz_logging.h"
+#include "app/common/events/event_bus.h"
+#include "app/common/rest/api/quiz_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/util/utils.h"
+#include "app/core/navigator.h"
+#include "app/core/timing.h"
+#include "app/modules/quiz/controllers/quiz_controller.h"
+#include "app/modules/quiz/controllers/quiz_logging.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/routes/app_routes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -42,7 +41,7 @@ void QuizController::startQuiz(int quizId) {
     if (isAttemptRunning()) {
         // One attempt at a time: back to the one that runs, its answers and clock untouched.
         qCInfo(lcQuiz) << "an attempt is still running; showing it instead of quiz" << quizId;
-        Navigator::instance().toNamed(route, HomeRoutes::navigatorId);
+        Navigator::instance().toNamed(route, Routes::homeNavigator);
         return;
     }
     // A new attempt starts clean: no answers, no detail and no flag of an earlier attempt.
@@ -60,7 +59,7 @@ void QuizController::startQuiz(int quizId) {
     }
     m_selectedQuiz = selected;
     emit selectedQuizChanged();
-    Navigator::instance().toNamed(route, HomeRoutes::navigatorId);
+    Navigator::instance().toNamed(route, Routes::homeNavigator);
 }
 
 void QuizController::fetchQuizDetailsById(int quizId) {

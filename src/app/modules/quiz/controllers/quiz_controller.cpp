@@ -1,13 +1,11 @@
-#include "quiz_controller.h"
+#include "app/modules/quiz/controllers/quiz_controller.h"
 
-#include "../../../common/events/event_bus.h"
-#include "../../../common/rest/api/quiz_api.h"
-#include "../../../common/rest/dio_reply.h"
-#include "../../../common/rest/session_events.h"
-#include "../../../core/registry.h"
-#include "../../../core/timing.h"
-#include "../../home/controllers/home_controller.h"
-#include "quiz_logging.h"
+#include "app/common/events/event_bus.h"
+#include "app/common/rest/api/quiz_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/session/session.h"
+#include "app/core/timing.h"
+#include "app/modules/quiz/controllers/quiz_logging.h"
 
 #include <QDateTime>
 
@@ -59,12 +57,7 @@ void QuizController::onReady() {
         }
     });
     // Logout and the return to sign-in end the session: nothing of it may keep running.
-    connect(&SessionEvents::instance(), &SessionEvents::sessionEnded, this,
-            &QuizController::endSession);
-    if (Registry::instance().isRegistered<HomeController>()) {
-        connect(Registry::instance().find<HomeController>(), &HomeController::sessionEnded, this,
-                &QuizController::endSession);
-    }
+    connect(&Session::instance(), &Session::ended, this, &QuizController::endSession);
 }
 
 void QuizController::fetchUserQuiz() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../../../common/rest/api_result.h"
-#include "../../../core/controller.h"
-#include "../../../data/models/quiz_detail.h"
-#include "../../../data/models/quiz_response.h"
-#include "quiz_list_model.h"
+#include "app/common/rest/api_result.h"
+#include "app/core/controller.h"
+#include "app/data/models/quiz_detail.h"
+#include "app/data/models/quiz_response.h"
+#include "app/modules/quiz/controllers/quiz_list_model.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,6 +1,6 @@
-#include "quiz_list_model.h"
+#include "app/modules/quiz/controllers/quiz_list_model.h"
 
-#include "../../../common/util/utils.h"
+#include "app/common/util/utils.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../../data/models/quiz_response.h"
+#include "app/data/models/quiz_response.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

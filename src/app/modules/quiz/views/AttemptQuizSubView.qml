@@ -10,7 +10,7 @@ Item {
     id: page
     objectName: "attemptQuizSubView"
 
-    readonly property var controller: Registry.lookup("QuizController")
+    required property QuizController controller
     readonly property bool loading: !!controller && controller.detailLoadState === 1
     readonly property var answers: controller ? controller.answers : []
     readonly property real windowWidth: ScreenScale.windowWidth > 0 ? ScreenScale.windowWidth

@@ -7,7 +7,7 @@ Item {
     id: page
     objectName: "quizSubView"
 
-    readonly property var controller: Registry.lookup("QuizController")
+    required property QuizController controller
     readonly property int loadState: controller ? controller.loadState : 1
     readonly property bool showList: loadState !== 1 && loadState !== 2
                                      && !!controller && controller.hasQuizResponse

@@ -1,4 +1,4 @@
-#include "lecture_rows.h"
+#include "app/modules/videos/controllers/lecture_rows.h"
 
 namespace qemi {
 

@@ -1,7 +1,7 @@
-#include "gl_video_surface.h"
+#include "app/modules/videos/player/gl_video_surface.h"
 
-#include "player_logging.h"
-#include "video_player.h"
+#include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/video_player.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>

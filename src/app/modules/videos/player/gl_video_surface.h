@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video_controller.h"
+#include "app/modules/videos/player/video_controller.h"
 
 #include <QPointer>
 #include <QQuickFramebufferObject>

@@ -1,8 +1,8 @@
-#include "media_headers.h"
+#include "app/modules/videos/player/media_headers.h"
 
-#include "../../../common/rest/request_policy.h"
-#include "../../../common/util/app_hashing_cryptography.h"
-#include "player_logging.h"
+#include "app/common/rest/request_policy.h"
+#include "app/common/util/app_hashing_cryptography.h"
+#include "app/modules/videos/player/player_logging.h"
 
 namespace qemi {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video_player.h"
+#include "app/modules/videos/player/video_player.h"
 
 namespace qemi {
 

@@ -1,4 +1,4 @@
-#include "player_logging.h"
+#include "app/modules/videos/player/player_logging.h"
 
 namespace qemi {
 

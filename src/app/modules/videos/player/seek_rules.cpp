@@ -1,4 +1,4 @@
-#include "seek_rules.h"
+#include "app/modules/videos/player/seek_rules.h"
 
 #include <cmath>
 

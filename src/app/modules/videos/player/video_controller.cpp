@@ -1,7 +1,7 @@
-#include "video_controller.h"
+#include "app/modules/videos/player/video_controller.h"
 
-#include "player_logging.h"
-#include "video_player.h"
+#include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/video_player.h"
 
 #include <QMetaObject>
 #include <mpv/client.h>

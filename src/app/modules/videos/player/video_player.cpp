@@ -1,8 +1,8 @@
-#include "video_player.h"
+#include "app/modules/videos/player/video_player.h"
 
-#include "player_logging.h"
-#include "seek_rules.h"
-#include "video_controller.h"
+#include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/seek_rules.h"
+#include "app/modules/videos/player/video_controller.h"
 
 #include <QMetaObject>
 #include <mpv/client.h>

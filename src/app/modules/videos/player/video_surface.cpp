@@ -1,7 +1,7 @@
-#include "video_surface.h"
+#include "app/modules/videos/player/video_surface.h"
 
-#include "video_controller.h"
-#include "video_player.h"
+#include "app/modules/videos/player/video_controller.h"
+#include "app/modules/videos/player/video_player.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>

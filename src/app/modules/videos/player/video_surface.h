@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QRectF>
 
-#include "video_controller.h"
+#include "app/modules/videos/player/video_controller.h"
 
 namespace qemi {
 

@@ -9,7 +9,7 @@ Item {
     id: page
     objectName: "courseExpandableVideoScreen"
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property VideoCatalogueController controller
     readonly property var categories: controller ? controller.videoCategories : []
 
     Flickable {
@@ -90,6 +90,7 @@ Item {
                                 required property int index
                                 text: LectureRows.numberedTitle(index, video.title)
                                 video: modelData
+                                catalogue: page.controller
                                 required property var modelData
                                 onPicked: {
                                     page.controller.setCurrentVideo(video)

@@ -3,17 +3,20 @@ import Qemi
 
 // The sidebar's "Videos" entry: a collapsible entry whose children are the course categories,
 // each opening onto its lectures. Opening the entry shows the video screen (SetVideo); closing it
-// fires CollapseExpansionTile. HomeController keeps whether it is open (videoExpansionExpanded)
-// and closes it when another entry is chosen. Picking a lecture plays it without navigating.
+// fires CollapseExpansionTile. Its owner keeps whether it is open (expanded) and hears toggled.
+// Picking a lecture plays it without navigating.
 Item {
     id: button
 
     property string title: "Videos"
     property var categories: []
     property bool isSelected: false
-    readonly property var controller: Registry.lookup("HomeController")
-    readonly property bool expanded: !!controller && controller.videoExpansionExpanded
+    required property VideoCatalogueController catalogue
+    property bool expanded: false
     property real openness: expanded ? 1 : 0
+
+    // The student opened (true) or closed (false) the entry.
+    signal toggled(bool open)
 
     objectName: "expandableVideoButton"
     implicitHeight: 56 + (openness > 0 ? children_.implicitHeight * openness : 0)
@@ -82,7 +85,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: button.controller.toggleVideoExpansion(!button.expanded)
+            onClicked: button.toggled(!button.expanded)
         }
     }
 
@@ -111,7 +114,7 @@ Item {
                     headerColor: AppColors.assignmentRedColor
                     textColor: "white"
                     title: holder.modelData.title
-                    onToggle: button.controller.getCategoryWiseVideos(holder.modelData.id,
+                    onToggle: button.catalogue.getCategoryWiseVideos(holder.modelData.id,
                                                                       holder.modelData.batchId,
                                                                       holder.modelData.index)
 
@@ -120,7 +123,8 @@ Item {
                         LectureRow {
                             required property var modelData
                             video: modelData
-                            onPicked: button.controller.setCurrentVideo(video)
+                            catalogue: button.catalogue
+                            onPicked: button.catalogue.setCurrentVideo(video)
                         }
                     }
                 }

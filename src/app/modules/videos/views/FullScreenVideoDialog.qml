@@ -10,7 +10,7 @@ Popup {
     id: dialog
 
     property VideoPlayer player
-    readonly property var controller: Registry.lookup("HomeController")
+    required property VideoPlaybackController playback
 
     objectName: "fullScreenVideoDialog"
     parent: Overlay.overlay
@@ -27,15 +27,14 @@ Popup {
     // The keys go to the dialog's own controls (Escape closes it).
     onOpened: contentItem.forceActiveFocus()
     onClosed: {
-        if (dialog.controller) {
-            dialog.controller.setFullScreen(false);
-        }
+        dialog.playback.setFullScreen(false);
         destroy();
     }
 
     contentItem: VideoBlock {
         objectName: "fullScreenVideoBlock"
         player: dialog.player
+        playback: dialog.playback
         withCloseButton: true
         showWatermark: true
         onCloseRequested: dialog.close()

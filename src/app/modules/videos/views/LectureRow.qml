@@ -9,11 +9,11 @@ Item {
 
     required property var video
     property string text: video ? video.title : ""
-    readonly property var controller: Registry.lookup("HomeController")
-    readonly property bool isCurrent: !!controller && !!controller.currentVideo
+    required property VideoCatalogueController catalogue
+    readonly property bool isCurrent: !!catalogue.currentVideo
                                       && !!video
-                                      && controller.currentVideo.videoId === video.videoId
-    readonly property bool isPlaying: isCurrent && !controller.isCourseVideoPaused
+                                      && catalogue.currentVideo.videoId === video.videoId
+    readonly property bool isPlaying: isCurrent && !catalogue.playback.isCourseVideoPaused
 
     signal picked()
 

@@ -25,9 +25,9 @@ Item {
     // The block inside the full-screen dialog asks its dialog to close.
     signal closeRequested()
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property VideoPlaybackController playback
     readonly property bool dialogShowsPicture: !withCloseButton && !ownFullScreenButton
-                                               && !!controller && controller.isFullScreen
+                                               && playback.isFullScreen
 
     function openSettings() {
         const menu = settingsMenu.createObject(Overlay.overlay, { player: block.player });
@@ -37,13 +37,13 @@ Item {
     function fullScreenPressed(fromOwnMode) {
         if (fromOwnMode || block.ownFullScreenButton) {
             block.ownFullScreen = !block.ownFullScreen;
-        } else if (block.controller && block.controller.isFullScreen) {
+        } else if (block.playback.isFullScreen) {
             block.closeRequested();
-        } else if (block.controller) {
-            block.controller.setFullScreen(true);
+        } else {
+            block.playback.setFullScreen(true);
             // Made from its file at run time: the dialog holds a video block itself.
             const dialog = Qt.createComponent("FullScreenVideoDialog.qml");
-            dialog.createObject(Overlay.overlay, { player: block.player }).open();
+            dialog.createObject(Overlay.overlay, { player: block.player, playback: block.playback }).open();
         }
     }
 

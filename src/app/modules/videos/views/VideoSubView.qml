@@ -9,7 +9,7 @@ Item {
     id: page
     objectName: "videoSubView"
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property VideoCatalogueController controller
     readonly property bool loading: !!controller && controller.isVideosLoading
     readonly property var lecture: controller ? controller.currentVideo : undefined
     readonly property bool hasLecture: !!lecture && lecture.videoId !== undefined
@@ -60,7 +60,8 @@ Item {
                 VideoBlock {
                     objectName: "courseVideoBlock"
                     anchors.fill: parent
-                    player: page.controller ? page.controller.coursePlayer : null
+                    player: page.controller.playback.coursePlayer
+                    playback: page.controller.playback
                     withCloseButton: false
                     showWatermark: true
                 }

@@ -6,8 +6,8 @@ import Qemi
 Rectangle {
     id: strip
 
-    readonly property var controller: Registry.lookup("HomeController")
-    readonly property string markup: controller ? controller.announcementMarkup : ""
+    // The announcement's HTML; the strip is empty while it is.
+    property string markup
     readonly property real speed: 70
 
     implicitHeight: 42

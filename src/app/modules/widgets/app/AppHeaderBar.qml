@@ -7,9 +7,11 @@ import Qemi
 Item {
     id: header
 
-    readonly property var controller: Registry.lookup("HomeController")
     readonly property bool wide: width > 900
-    readonly property string headline: controller ? controller.appTileHeadline : ""
+    property string headline
+    // The avatar slot shows the loading indicator until the profile has loaded.
+    property bool avatarLoading: true
+    property url avatarSource
     property real windowWidth: width
 
     implicitHeight: wide ? 120 : Math.max(120, narrow.implicitHeight + 24)
@@ -46,12 +48,13 @@ Item {
             AppLoadingWidget {
                 objectName: "avatarLoading"
                 anchors.centerIn: parent
-                visible: !header.controller || header.controller.showAvatarLoading
+                visible: header.avatarLoading
             }
             ProfileImageAvatar {
                 objectName: "headerAvatar"
                 anchors.fill: parent
-                visible: !!header.controller && !header.controller.showAvatarLoading
+                visible: !header.avatarLoading
+                source: header.avatarSource
             }
         }
     }
@@ -85,6 +88,7 @@ Item {
         JoinMeetingButton {}
         ProfileImageAvatar {
             objectName: "narrowAvatar"
+            source: header.avatarSource
             width: 60
             height: 60
         }

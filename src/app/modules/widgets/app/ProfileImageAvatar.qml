@@ -7,8 +7,8 @@ Item {
     id: avatar
 
     property real padding: 0
-    readonly property var controller: Registry.lookup("HomeController")
-    readonly property url source: controller ? controller.avatarSource : ""
+    // The picture to show (the owner passes the profile's avatar).
+    property url source
 
     implicitWidth: 60
     implicitHeight: 60

@@ -1,4 +1,4 @@
-#include "sidebar_menu.h"
+#include "app/modules/home/controllers/static/sidebar_menu.h"
 
 namespace qemi::SidebarMenu {
 

@@ -5,7 +5,7 @@ import Qemi
 ContentWebCard {
     id: page
     objectName: "dynamicOptionsSubView"
-    readonly property var controller: Registry.lookup("HomeController")
+    required property HomeController controller
     heading: controller ? controller.dynamicOptionsHeading : ""
     address: controller ? controller.dynamicOptionsUrl : ""
 }

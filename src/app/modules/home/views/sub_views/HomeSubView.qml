@@ -9,7 +9,7 @@ Item {
     id: page
     objectName: "homeSubView"
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property HomeController controller
     readonly property bool loading: !!controller && controller.isProfileLoading
 
     AppLoadingWidget {
@@ -37,6 +37,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 42
                 Layout.bottomMargin: 12
+                markup: page.controller.announcementMarkup
             }
 
             Rectangle {
@@ -56,7 +57,7 @@ Item {
                     anchors.margins: 12
                     anchors.leftMargin: 24
                     anchors.rightMargin: 24
-                    text: page.controller ? page.controller.welcomeMessage : ""
+                    text: page.controller.playback.welcomeMessage
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     color: "#1c1b1f"
@@ -87,7 +88,8 @@ Item {
 
                 VideoBlock {
                     anchors.fill: parent
-                    player: page.controller ? page.controller.welcomePlayer : null
+                    player: page.controller.playback.welcomePlayer
+                    playback: page.controller.playback
                     withCloseButton: false
                     showWatermark: false
                     ownFullScreenButton: true
@@ -96,14 +98,14 @@ Item {
 
                 LoadableImage {
                     objectName: "welcomeThumbnail"
-                    visible: !!page.controller && page.controller.showWelcomeThumbnail
-                             && page.controller.welcomeThumbnail !== ""
+                    visible: page.controller.playback.showWelcomeThumbnail
+                             && page.controller.playback.welcomeThumbnail !== ""
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 80
-                    source: page.controller ? page.controller.welcomeThumbnail : ""
+                    source: page.controller.playback.welcomeThumbnail
                 }
 
                 // The rounded corners: the page's colour drawn over the picture's corners.

@@ -3,8 +3,6 @@ import Qemi
 
 // A section whose page is not part of this build yet: its heading and a short line.
 Item {
-    readonly property var controller: Registry.lookup("HomeController")
-
     Column {
         anchors.centerIn: parent
         spacing: 10

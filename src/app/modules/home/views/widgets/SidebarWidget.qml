@@ -8,7 +8,7 @@ import Qemi
 Rectangle {
     id: sidebar
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property HomeController home
 
     color: AppColors.appPrimaryColor
 
@@ -35,13 +35,13 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             // By count: the entries (and the open Videos entry with its open categories) stay
             // when the menu's selection changes.
-            model: sidebar.controller ? sidebar.controller.sidebarMenu.length : 0
+            model: sidebar.home.sidebarMenu.length
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             delegate: Item {
                 id: entry
                 required property int index
-                readonly property var modelData: sidebar.controller.sidebarMenu[index]
+                readonly property var modelData: sidebar.home.sidebarMenu[index]
                 readonly property bool hidden: modelData.id === 9
                 readonly property bool isVideos: modelData.id === 2
                 objectName: "sidebarEntry"
@@ -56,8 +56,11 @@ Rectangle {
                     width: parent.width
                     height: implicitHeight
                     title: entry.modelData.title
-                    categories: sidebar.controller.videoCategories
+                    catalogue: sidebar.home.catalogue
+                    categories: sidebar.home.catalogue.videoCategories
                     isSelected: entry.modelData.isSelected
+                    expanded: sidebar.home.videoExpansionExpanded
+                    onToggled: (open) => sidebar.home.toggleVideoExpansion(open)
                 }
 
                 Rectangle {
@@ -105,7 +108,7 @@ Rectangle {
                     anchors.fill: row
                     enabled: !entry.isVideos
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: sidebar.controller.updateSidebarMenu(entry.modelData.id,
+                    onClicked: sidebar.home.updateSidebarMenu(entry.modelData.id,
                                                                     entry.modelData)
                 }
             }

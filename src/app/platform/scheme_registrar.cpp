@@ -1,4 +1,4 @@
-#include "scheme_registrar.h"
+#include "app/platform/scheme_registrar.h"
 
 #include <QCoreApplication>
 #include <QDir>

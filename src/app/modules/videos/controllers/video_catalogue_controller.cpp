@@ -1,15 +1,15 @@
-// The video catalogue, the lecture lists' operations, the notes download and the values the
-// watermark and the video screen read: the HomeController members declared in the header's
-// catalogue block.
-#include "home_controller.h"
+#include "app/modules/videos/controllers/video_catalogue_controller.h"
 
-#include "../../../common/download/download_manager.h"
-#include "../../../common/events/event_bus.h"
-#include "../../../common/rest/api/video_api.h"
-#include "../../../data/models/video_catalogue.h"
-#include "../../widgets/toast_model.h"
+#include "app/common/download/download_manager.h"
+#include "app/common/download/save_rule.h"
+#include "app/common/rest/api/video_api.h"
+#include "app/common/session/session.h"
+#include "app/data/models/video_catalogue.h"
+#include "app/modules/videos/controllers/video_playback_controller.h"
+#include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCatalogue, "qemi.videos")
@@ -18,6 +18,7 @@ namespace qemi {
 
 namespace {
 
+const QString kVideoId = QStringLiteral("videoId");
 const QString kNotes = QStringLiteral("notes");
 const QString kDescription = QStringLiteral("description");
 const QString kIndex = QStringLiteral("index");
@@ -29,7 +30,7 @@ const QString kDownloadFailed =
     QStringLiteral("We can not download this file at the moment, please try again later.");
 
 QVariantMap videoMap(const VideoData& v) {
-    return {{QStringLiteral("videoId"), v.id},
+    return {{kVideoId, v.id},
             {QStringLiteral("title"), v.title},
             {QStringLiteral("batchId"), v.batchId},
             {QStringLiteral("categoryId"), v.categoryId},
@@ -49,18 +50,19 @@ QVariantMap categoryMap(const QString& title, int id, int index, int batchId,
 
 } // namespace
 
-void HomeController::setUpCatalogue() {
+VideoCatalogueController::VideoCatalogueController(VideoPlaybackController* playback,
+                                                   QObject* parent)
+    : Controller(parent), m_playback(playback),
+      m_documentsPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     // The lecture's info tabs follow the current lecture and the selected tab.
-    connect(this, &HomeController::selectedVideoInfoTabChanged, this,
-            &HomeController::lectureInfoChanged);
-    connect(this, &HomeController::currentVideoChanged, this, &HomeController::lectureInfoChanged);
+    connect(this, &VideoCatalogueController::selectedVideoInfoTabChanged, this,
+            &VideoCatalogueController::lectureInfoChanged);
+    connect(this, &VideoCatalogueController::currentVideoChanged, this,
+            &VideoCatalogueController::lectureInfoChanged);
+    connect(&Session::instance(), &Session::ended, this, &VideoCatalogueController::endSession);
 }
 
-QVariantMap HomeController::currentLecture() const {
-    return m_currentVideo;
-}
-
-void HomeController::setVideosLoading(bool loading) {
+void VideoCatalogueController::setVideosLoading(bool loading) {
     if (m_isVideosLoading != loading) {
         m_isVideosLoading = loading;
         emit isVideosLoadingChanged();
@@ -68,17 +70,33 @@ void HomeController::setVideosLoading(bool loading) {
     emit updated();
 }
 
-void HomeController::getUserVideoCategories() {
-    // A new load starts from an empty catalogue: a second sign-in would otherwise append the
-    // categories again with indices that no longer match their positions.
-    clearVideoCatalogue();
+void VideoCatalogueController::clearCatalogue() {
+    if (!m_videoCategories.isEmpty()) {
+        m_videoCategories.clear();
+        emit videoCategoriesChanged();
+    }
+    m_loadedCategoryIndices.clear();
     m_pendingCategoryIndices.clear();
     ++m_catalogueLoad;
+    if (m_isVideosLoading) {
+        m_isVideosLoading = false;
+        emit isVideosLoadingChanged();
+    }
+    if (m_loadingCategoryIndex != 0) {
+        m_loadingCategoryIndex = 0;
+        emit loadingCategoryIndexChanged();
+    }
+}
+
+void VideoCatalogueController::getUserVideoCategories() {
+    // A new load starts from an empty catalogue: a second sign-in would otherwise append the
+    // categories again with indices that no longer match their positions.
+    clearCatalogue();
     setVideosLoading(true);
-    const quint64 generation = m_sessionGeneration;
+    const quint64 generation = Session::instance().generation();
     const quint64 load = m_catalogueLoad;
     api::getCategories()->then(this, [this, generation, load](const ApiResult& result) {
-        if (generation != m_sessionGeneration || load != m_catalogueLoad) {
+        if (!Session::instance().isCurrent(generation) || load != m_catalogueLoad) {
             return; // the session ended, or a newer load started, while it was on its way
         }
         try {
@@ -101,7 +119,7 @@ void HomeController::getUserVideoCategories() {
     });
 }
 
-void HomeController::getCategoryWiseVideos(int categoryId, int batchId, int index) {
+void VideoCatalogueController::getCategoryWiseVideos(int categoryId, int batchId, int index) {
     if (m_loadedCategoryIndices.contains(index) || m_pendingCategoryIndices.contains(index)) {
         return; // loaded once for good, or on its way
     }
@@ -111,11 +129,11 @@ void HomeController::getCategoryWiseVideos(int categoryId, int batchId, int inde
         emit loadingCategoryIndexChanged();
     }
     setVideosLoading(true);
-    const quint64 generation = m_sessionGeneration;
+    const quint64 generation = Session::instance().generation();
     const quint64 load = m_catalogueLoad;
     api::getCategoryWiseVideos(categoryId, batchId)
         ->then(this, [this, generation, load, index](const ApiResult& result) {
-            if (generation != m_sessionGeneration || load != m_catalogueLoad) {
+            if (!Session::instance().isCurrent(generation) || load != m_catalogueLoad) {
                 return; // for a catalogue that is gone
             }
             m_pendingCategoryIndices.removeAll(index);
@@ -147,12 +165,44 @@ void HomeController::getCategoryWiseVideos(int categoryId, int batchId, int inde
         });
 }
 
-void HomeController::toggleVideoExpansion(bool expanded) {
-    setVideoExpansionExpanded(expanded);
-    mainAppEventBus().fire(expanded ? AppEvent::SetVideo : AppEvent::CollapseExpansionTile);
+void VideoCatalogueController::setCurrentVideo(const QVariantMap& video) {
+    if (!m_currentVideo.isEmpty() &&
+        m_currentVideo.value(kVideoId).toLongLong() == video.value(kVideoId).toLongLong()) {
+        m_playback->togglePlayPause();
+        return;
+    }
+    m_currentVideo = video;
+    m_playback->openLecture(video);
+    emit currentVideoChanged();
+    emit updated();
 }
 
-void HomeController::setDownloadState(bool downloading, double progress) {
+void VideoCatalogueController::updateVideoInfoSelection(int index) {
+    m_selectedVideoInfoTab = index;
+    for (qsizetype k = 0; k < m_videoInfoTabFlags.size(); ++k) {
+        m_videoInfoTabFlags[k] = k == index;
+    }
+    emit selectedVideoInfoTabChanged();
+    emit updated();
+}
+
+QVariantList VideoCatalogueController::videoInfoTabFlags() const {
+    QVariantList flags;
+    for (bool f : m_videoInfoTabFlags) {
+        flags.append(f);
+    }
+    return flags;
+}
+
+bool VideoCatalogueController::showVideoBottomBar() const {
+    if (m_currentVideo.isEmpty()) {
+        return false;
+    }
+    return !(m_currentVideo.value(kDescription).toString().isEmpty() &&
+             m_currentVideo.value(kNotes).toString().endsWith(QLatin1String("/public/notes")));
+}
+
+void VideoCatalogueController::setDownloadState(bool downloading, double progress) {
     if (m_downloadProgress != progress) {
         m_downloadProgress = progress;
         emit downloadProgressChanged();
@@ -164,7 +214,7 @@ void HomeController::setDownloadState(bool downloading, double progress) {
     }
 }
 
-void HomeController::downloadFileByUrl(const QString& url) {
+void VideoCatalogueController::downloadFileByUrl(const QString& url) {
     if (m_isDownloading) {
         return; // the Download button shows the progress of the running one meanwhile
     }
@@ -178,7 +228,7 @@ void HomeController::downloadFileByUrl(const QString& url) {
         setDownloadState(true, total > 0 ? static_cast<double>(received) / total : -1);
     });
     // The session's end leaves no download behind.
-    connect(this, &HomeController::sessionEnded, download, &Download::abort);
+    connect(this, &VideoCatalogueController::downloadsCancelled, download, &Download::abort);
     download->then(this, [this](const Download::Result& result) {
         setDownloadState(false, 0);
         if (result.cancelled) {
@@ -193,29 +243,34 @@ void HomeController::downloadFileByUrl(const QString& url) {
     });
 }
 
-QString HomeController::userEmail() const {
-    return hasProfile() ? m_userProfile->data->data.email : QString();
+bool VideoCatalogueController::showDescriptionTab() const {
+    return !m_currentVideo.value(kDescription).toString().isEmpty();
 }
 
-bool HomeController::showDescriptionTab() const {
-    return !currentLecture().value(kDescription).toString().isEmpty();
-}
-
-bool HomeController::showNotesTab() const {
-    const QVariantMap lecture = currentLecture();
-    if (lecture.isEmpty()) {
+bool VideoCatalogueController::showNotesTab() const {
+    if (m_currentVideo.isEmpty()) {
         return false;
     }
-    const QString notes = lecture.value(kNotes).toString();
+    const QString notes = m_currentVideo.value(kNotes).toString();
     return !notes.endsWith(QLatin1String("/public/notes")) && notes.size() > 2;
 }
 
-bool HomeController::showNotesDownload() const {
+bool VideoCatalogueController::showNotesDownload() const {
     return m_selectedVideoInfoTab == 1 && showNotesTab();
 }
 
-bool HomeController::showDescription() const {
+bool VideoCatalogueController::showDescription() const {
     return m_selectedVideoInfoTab == 0 && showDescriptionTab();
+}
+
+void VideoCatalogueController::endSession() {
+    emit downloadsCancelled();
+    clearCatalogue();
+    if (!m_currentVideo.isEmpty()) {
+        m_currentVideo.clear();
+        emit currentVideoChanged();
+    }
+    emit updated();
 }
 
 } // namespace qemi

@@ -1,4 +1,4 @@
-#include "platform_setup.h"
+#include "app/platform/platform_setup.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@ Item {
     id: page
     objectName: "mobileSearchView"
 
-    readonly property var controller: Registry.lookup("HomeController")
+    required property HomeController controller
     readonly property bool keyboardUp: Qt.inputMethod.keyboardRectangle.height > 100
 
     Flickable {

@@ -1,7 +1,7 @@
-#include "updater.h"
+#include "app/platform/updater.h"
 
-#include "../rest/network_access.h"
-#include "utils.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/util/utils.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

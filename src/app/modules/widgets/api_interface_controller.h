@@ -1,12 +1,13 @@
 #pragma once
 
-#include "../../core/controller.h"
+#include "app/core/controller.h"
 
 #include <qqmlintegration.h>
 
 namespace qemi {
 
-// Tells every BaseWidget to rebuild its content when the student asks to retry.
+// Tells every BaseWidget to rebuild its content when the student asks to retry. The application
+// frame gives the registered instance to its window.
 class ApiInterfaceController : public Controller {
     Q_OBJECT
     QML_ELEMENT

@@ -1,0 +1,15 @@
+#include "app/modules/profile/profile_routes.h"
+
+#include "app/core/registry.h"
+#include "app/modules/profile/controllers/profile_controller.h"
+#include "app/routes/app_routes.h"
+
+namespace qemi::ProfileRoutes {
+
+RouteDef profilePage() {
+    return {QString::fromLatin1(Routes::profileSubView),
+            qmlPage("modules/profile/views/ProfileSubView.qml"), nullptr, QStringLiteral("fade"),
+            Registry::resolver<ProfileController>()};
+}
+
+} // namespace qemi::ProfileRoutes

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/common/rest/network_access.h"
+#include "test_environment.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace qemi::test {
+
+// True when no request of the shared network manager is on its way any more: every answer the
+// client asked for has arrived (or failed) and been handed to its caller.
+inline bool networkIdle() {
+    const auto replies =
+        NetworkAccess::manager().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (const QNetworkReply* reply : replies) {
+        if (reply->isRunning()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Waits until networkIdle(); false when a request is still running after the timeout.
+inline bool waitForNetworkIdle(int timeoutMs = 10000) {
+    return QTest::qWaitFor([] { return networkIdle(); }, timeoutMs);
+}
+
+// Whether this run writes screenshots (QEMI_SCREENSHOT_DIR names their folder).
+inline bool screenshotsWanted() {
+    return !qEnvironmentVariableIsEmpty("QEMI_SCREENSHOT_DIR");
+}
+
+// Lets transitions settle before a screenshot; nothing when no screenshot is written.
+inline void settleForScreenshot(int ms) {
+    if (screenshotsWanted()) {
+        QTest::qWait(ms);
+    }
+}
+
+} // namespace qemi::test
+
+namespace qemi::test {
+
+// Waits until the window has drawn one more frame (everything polished and laid out).
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000) {
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->requestUpdate();
+    return frames.wait(timeoutMs);
+}
+
+// Resizes the window and waits until its content has taken the new size (the window system
+// answers a resize later).
+// Then it waits for the next frame, so the layouts and lists of the new size are built.
+inline bool resizeWindow(QQuickWindow* window, int width, int height, int timeoutMs = 5000) {
+    window->resize(width, height);
+    const bool resized = QTest::qWaitFor(
+        [&] {
+            return qFuzzyCompare(window->contentItem()->width(), qreal(width)) &&
+                   qFuzzyCompare(window->contentItem()->height(), qreal(height));
+        },
+        timeoutMs);
+    return resized && waitForFrame(window, timeoutMs);
+}
+
+// Waits until the page stack shown under the given object name has finished its transition.
+inline bool waitForPageTransition(QQuickWindow* window, const QString& objectName,
+                                  int timeoutMs = 5000) {
+    return QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem*> stacks = findItems(window, objectName);
+            return !stacks.isEmpty() && !stacks.first()->property("busy").toBool();
+        },
+        timeoutMs);
+}
+
+} // namespace qemi::test
