@@ -4,11 +4,11 @@
 #include "app/platform/platform_setup.h"
 #include "app/platform/single_instance.h"
 
+#include "app/qml_modules.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(QemiPlugin)
+QEMI_IMPORT_QML_MODULES
 
 int main(int argc, char* argv[]) {
     qemi::Initializer::installErrorHooks();

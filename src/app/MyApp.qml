@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The application frame: one window titled "QEMI" with the theme, the navigator inside a
 // BaseWidget, the toast host and the application dialogs.
 ApplicationWindow {
@@ -42,16 +42,16 @@ ApplicationWindow {
     // The back action: the page may answer it (the sign-in screen shows the exit dialog);
     // otherwise the top page is popped.
     function goBack() {
-        const host = rootNavigator.currentItem
+        const host = rootNavigator.currentItem as PageHost
         if (host && host.handleBack())
             return
         Navigator.back(0)
     }
 
-    // StandardKey.Back holds Alt+Left itself on Linux and Windows: that key is then bound twice
-    // and arrives as an ambiguous activation.
+    // The platform's back keys: Alt+Left and the keyboard's Back key. A key bound twice arrives
+    // as an ambiguous activation, which goes back as well.
     Shortcut {
-        sequences: [StandardKey.Back, "Alt+Left"]
+        sequences: ["Alt+Left", "Back"]
         onActivated: window.goBack()
         onActivatedAmbiguously: window.goBack()
     }
@@ -67,21 +67,21 @@ ApplicationWindow {
         sourceComponent: ExitAppDialog {
             objectName: "exitAppDialog"
         }
-        onLoaded: item.open()
+        onLoaded: (item as ExitAppDialog).open()
     }
 
     Loader {
         id: updateDialog
         active: false
         sourceComponent: UpdateDialog {}
-        onLoaded: item.open()
+        onLoaded: (item as UpdateDialog).open()
     }
 
     Connections {
         target: Utils
         function onExitAppDialogRequested() {
             if (exitDialog.item)
-                exitDialog.item.open()
+                (exitDialog.item as ExitAppDialog).open()
             else
                 exitDialog.active = true
         }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/qml_modules.h"
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 namespace qemi::test {
 
@@ -27,7 +27,7 @@ QList<QQuickItem*> findItems(QQuickWindow* window, const QString& objectName,
 
 // A test main with a GUI application (QML, images) and isolated user folders.
 #define QEMI_TEST_MAIN(TestObject)                                                                 \
-    Q_IMPORT_QML_PLUGIN(QemiPlugin)                                                                \
+    QEMI_IMPORT_QML_MODULES                                                                        \
     int main(int argc, char* argv[]) {                                                             \
         qemi::test::isolateUserFolders();                                                          \
         QGuiApplication app(argc, argv);                                                           \

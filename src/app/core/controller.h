@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <qqmlintegration.h>
 
 namespace qemi {
 
 // Base of every controller: state and operations for one section, kept in the Registry.
+// Subclasses name it qemi::Controller in full: the QML type information of a feature module
+// finds a base class of another module only by its full name.
 // The registry calls onInit when the instance is registered or built, onReady one event-loop
 // turn later, and onClose when it releases the instance.
 class Controller : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

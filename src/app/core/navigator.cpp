@@ -11,7 +11,17 @@ Q_LOGGING_CATEGORY(lcNav, "qemi.navigator")
 namespace qemi {
 
 QUrl qmlPage(const char* relativePath) {
-    return QUrl(QStringLiteral("qrc:/Qemi/app/") + QString::fromLatin1(relativePath));
+    // "modules/<feature>/<path>" lives in the feature's module, Qemi.<Feature>, whose files are
+    // under qrc:/Qemi/<Feature>/; everything else in Qemi.Core.
+    const QString path = QString::fromLatin1(relativePath);
+    const QLatin1String modules("modules/");
+    if (path.startsWith(modules)) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), modules.size());
+        QString feature = path.mid(modules.size(), slash - modules.size());
+        feature[0] = feature[0].toUpper();
+        return QUrl(QStringLiteral("qrc:/Qemi/") + feature + path.mid(slash));
+    }
+    return QUrl(QStringLiteral("qrc:/Qemi/Core/") + path);
 }
 
 Navigator& Navigator::instance() {

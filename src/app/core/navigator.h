@@ -28,7 +28,8 @@ struct RouteDef {
     ControllerResolver controller;
 };
 
-// The address of a page of the program's QML, from its path under src/app.
+// The address of a page of the program's QML, from its path under src/app
+// ("modules/quiz/views/QuizSubView.qml").
 QUrl qmlPage(const char* relativePath);
 
 struct RouteEntry {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/qml_modules.h"
 #include <QGuiApplication>
 #include <QPointF>
 #include <QString>
 #include <QTest>
 #include <QVariant>
-#include <QtQml/qqmlextensionplugin.h>
 
 class QQuickItem;
 class QQuickWindow;
@@ -36,7 +36,7 @@ QObject* findInWindows(const QString& objectName);
 // A test main for suites with web views: the qemi web scheme and the web engine are set up before
 // the application object, as the program does, and the user folders are private.
 #define QEMI_WEB_TEST_MAIN(TestObject)                                                             \
-    Q_IMPORT_QML_PLUGIN(QemiPlugin)                                                                \
+    QEMI_IMPORT_QML_MODULES                                                                        \
     int main(int argc, char* argv[]) {                                                             \
         qemi::test::isolateUserFolders();                                                          \
         qemi::prepareGuiPlatform();                                                                \

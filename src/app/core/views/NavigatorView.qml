@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
 // Shows the page stack of one navigator, following the operations of the Navigator.
 StackView {
     id: stack

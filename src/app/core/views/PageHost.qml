@@ -1,6 +1,5 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
 // Shows one route's page, built with the route's controller as its required property
 // "controller". A page that fails to build, or whose controller is not registered, is replaced
 // by the error placeholder with the error's text; the rest of the window stays usable.
@@ -12,13 +11,14 @@ Item {
     property var routeKey
     property var arguments: ({})
     property string errorText: ""
-    property Item page: null
+    // The page built for the route (any page type).
+    property var page: null
 
     // Lets the page answer the back action; returns true when it did.
     function handleBack() {
         const current = host.page
-        if (current && typeof current["backRequested"] === "function")
-            return current["backRequested"]()
+        if (current && typeof current.backRequested === "function")
+            return current.backRequested()
         return false
     }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The bordered "Download" button of table rows.
 Button {
     id: button

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A modal dialog with rounded corners: title, the exit icon over a centred message, and the
 // actions "Cancel" (text button) and a filled confirm button in the primary colour.
 Dialog {
@@ -40,7 +40,8 @@ Dialog {
             source: dialog.iconSource
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128
+            sourceSize.height: 128
         }
         Text {
             Layout.fillWidth: true

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A flat button that fills its box: optional 24 × 24 icon, a gap of 12, the label.
 Button {
     id: button
@@ -19,18 +19,18 @@ Button {
     bottomPadding: 12
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
-            spacing: button.iconSource.toString() !== "" ? 12 : 0
+            spacing: String(button.iconSource) !== "" ? 12 : 0
             Image {
-                visible: button.iconSource.toString() !== ""
+                visible: String(button.iconSource) !== ""
                 source: button.iconSource
                 width: 24
                 height: 24
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The activity indicator: five spinning lines (concentric arcs), size 28, line width 2, in the
 // red of the program, one cycle every 3 seconds. The arcs turn on the render thread.
 Item {

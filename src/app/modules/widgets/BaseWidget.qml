@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // Wraps the whole navigator. Rebuilds its content when the ApiInterfaceController asks; its
 // retry panel stays hidden.
 Item {

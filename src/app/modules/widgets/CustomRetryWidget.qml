@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // "Something went wrong." with a Retry button.
 Column {
     id: root

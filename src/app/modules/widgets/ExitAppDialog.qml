@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // "Exit App?": Cancel closes the dialog, Exit closes it and then the application.
 AppConfirmDialog {
     title: "Exit App?"

@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // An image from the network, loaded with request headers through the shared cache. Covers its
 // box (or fits inside it with contain), fades in over 1 second, shows the activity indicator
 // while a download of known size runs, and "Error while loading Image" when loading fails.

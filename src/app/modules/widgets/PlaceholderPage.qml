@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // Shown for a route whose screen is not part of this build yet.
 Rectangle {
     color: AppTheme.scaffoldBackgroundColor

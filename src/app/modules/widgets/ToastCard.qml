@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // One toast: the title in the style of its kind, with a close button.
 Rectangle {
     id: card

@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The toasts, stacked at the top right of the window.
 Item {
     id: host

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // Offers a newer version when the update feed has one.
 AppConfirmDialog {
     id: dialog

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The watermark over protected content: a grid of two-line marks (the student's e-mail, then the
 // name with the host's suffix), each turned about its centre. It fills its parent and is placed
 // after the content, so the marks are drawn above it; the grid follows the window's size and

@@ -21,7 +21,7 @@ class NetworkImage : public QQuickPaintedItem {
     Q_PROPERTY(bool contain READ contain WRITE setContain NOTIFY containChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(qint64 bytesReceived READ bytesReceived NOTIFY progressChanged)
-    Q_PROPERTY(qint64 bytesTotal READ bytesTotal NOTIFY progressChanged)
+    Q_PROPERTY(double bytesTotal READ bytesTotalValue NOTIFY progressChanged)
 public:
     enum Status { Null, Loading, Ready, Error };
     Q_ENUM(Status)
@@ -38,6 +38,7 @@ public:
     Status status() const { return m_status; }
     qint64 bytesReceived() const { return m_received; }
     qint64 bytesTotal() const { return m_total; }
+    double bytesTotalValue() const { return static_cast<double>(m_total); }
 
     void paint(QPainter* painter) override;
 

@@ -9,7 +9,7 @@ namespace qemi {
 
 // Registered for the whole process. It holds no state; it knows where the portal's sign-in page
 // is, opens it in the system browser on request, and says whether a sign-in is under way.
-class AuthController : public Controller {
+class AuthController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Auth
 // The portal's sign-in page inside the window. The web view is created after the first frame
 // (the engine's first view takes a while); until then the activity indicator shows. Afterwards a
 // transparent, flat card holds the indicator with the web view above it, so the indicator shows
@@ -47,7 +48,7 @@ Item {
                 anchors.fill: parent
                 asynchronous: true
                 visible: !root.failed
-                source: "qrc:/Qemi/app/common/web/AppWebEngineView.qml"
+                source: "qrc:/Qemi/Widgets/web/AppWebEngineView.qml"
                 onStatusChanged: {
                     if (status === Loader.Error) {
                         const component = Qt.createComponent(source)

@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Auth
 // The waiting page: the activity indicator and a line asking the student to finish signing in in
 // the other window.
 Rectangle {

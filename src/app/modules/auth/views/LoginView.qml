@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Auth
 // The sign-in screen: the logo, the heading, "Continue to Google" (the portal's sign-in page
 // inside the window) and, under it, the quiet second way: the same page in the system browser.
 // The back action opens the exit dialog.
@@ -27,7 +28,8 @@ Rectangle {
             source: "qrc:/assets/images/qemi_icon.png"
             width: 160
             height: 160
-            sourceSize: Qt.size(320, 320)
+            sourceSize.width: 320
+            sourceSize.height: 320
             fillMode: Image.PreserveAspectFit
         }
 
@@ -61,7 +63,8 @@ Rectangle {
                         source: "qrc:/assets/icons/google_icon.png"
                         width: 24
                         height: 24
-                        sourceSize: Qt.size(48, 48)
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {

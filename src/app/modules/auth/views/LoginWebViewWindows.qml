@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Auth
 // The page of "/loginWebView": the portal's sign-in page inside the window, under a slim bar
 // whose "Back" returns to the sign-in screen (as the back action does).
 Rectangle {

@@ -8,7 +8,7 @@ namespace qemi {
 
 // The controller of the About page's route. It holds no state and has no operations: the page
 // shows the portal's own about page.
-class AboutUsController : public Controller {
+class AboutUsController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

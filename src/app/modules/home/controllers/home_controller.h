@@ -20,7 +20,7 @@ struct ProfileData;
 // frame. The session's per-feature state lives in the parts it references (the video catalogue,
 // the players, the profile page's values: permanent registrations of their own); each part
 // clears itself when the Session ends.
-class HomeController : public Controller {
+class HomeController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

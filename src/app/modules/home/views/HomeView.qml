@@ -1,8 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // The home frame: the sidebar, and beside it the header above the nested navigator (id 1) in
 // which every section opens. The same sidebar serves as the slide-in drawer, closed on
 // CloseDrawer. The back action asks whether to exit.

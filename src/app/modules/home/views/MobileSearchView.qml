@@ -1,8 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // The sections as tiles, filtered by a search text. "Powered By QEMI" stays at the bottom except
 // while the on-screen keyboard is up.
 Item {
@@ -10,7 +14,7 @@ Item {
     objectName: "mobileSearchView"
 
     required property HomeController controller
-    readonly property bool keyboardUp: Qt.inputMethod.keyboardRectangle.height > 100
+    readonly property bool keyboardUp: (Qt.inputMethod as InputMethod).keyboardRectangle.height > 100
 
     Flickable {
         id: scroller
@@ -78,7 +82,8 @@ Item {
                                         height: 48
                                         source: "qrc:/assets/icons/" + slot.modelData.iconImage
                                                 + "_black.png"
-                                        sourceSize: Qt.size(96, 96)
+                                        sourceSize.width: 96
+                                        sourceSize.height: 96
                                     }
                                 }
                                 Text {

@@ -8,7 +8,7 @@ namespace qemi {
 
 // Decides at start whether a session exists: with a stored token LoginSuccess is fired (the home
 // controller then opens the home screen), otherwise the sign-in screen replaces the landing one.
-class LandingController : public Controller {
+class LandingController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Landing
 // The first screen: a short text until the landing controller is ready, then the activity
 // indicator until the route is replaced.
 Rectangle {

@@ -11,7 +11,7 @@ namespace qemi {
 // The profile page's values: the student's details as read-only fields, the picture on the
 // portal, a newly picked picture and the avatar that shows one of them. Filled from the session's
 // profile; cleared when the session ends.
-class ProfileController : public Controller {
+class ProfileController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

@@ -24,7 +24,7 @@ class DioReply;
 // An attempt never loses the student's work: a new attempt starts clean, "Start" while another
 // attempt is running leads back to that attempt, and a second submission never starts while one
 // is on its way. A list fetch is never started while the previous one still waits.
-class QuizController : public Controller {
+class QuizController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

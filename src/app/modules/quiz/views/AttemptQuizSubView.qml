@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Quiz
 // The attempt: while the questions load only the activity indicator; then a white card with the
 // clock line and the questions, and below it "Cancel" and the submit area. Every choice goes to
 // the controller; the page only shows its state.
@@ -54,7 +56,8 @@ Item {
                         source: "qrc:/assets/icons/ui/timer_black.png"
                         width: 16
                         height: 16
-                        sourceSize: Qt.size(48, 48)
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                     }
                     Text {
                         objectName: "remainingTime"
@@ -70,7 +73,8 @@ Item {
                         source: "qrc:/assets/icons/ui/calendar_black.png"
                         width: 14
                         height: 14
-                        sourceSize: Qt.size(48, 48)
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                     }
                     Text {
                         objectName: "attemptDueDate"

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Quiz
 // One quiz: title, duration, due date, the action ("Start" or the status chip) and, once marked,
 // the marks line. From a card width of 600 one row carries the title and the action; narrower,
 // the parts stand one under the other.
@@ -76,8 +77,12 @@ Item {
                     icon: "qrc:/assets/icons/ui/calendar_black.png"
                     text: card.cardDueDate
                 }
-                Loader {
-                    sourceComponent: card.wide ? action : null
+                QuizAction {
+                    visible: card.wide
+                    open: card.open
+                    expired: card.expired
+                    status: card.cardStatus
+                    onStartPressed: card.startPressed()
                 }
             }
             Item { Layout.preferredHeight: 20 }
@@ -99,8 +104,10 @@ Item {
                     font.pixelSize: 14
                     color: "black"
                 }
-                Loader {
-                    sourceComponent: card.wide && card.marksShown ? marksLine : null
+                MarksLine {
+                    visible: card.wide && card.marksShown
+                    marks: card.cardMarks
+                    pass: card.pass
                 }
             }
         }
@@ -145,11 +152,17 @@ Item {
                 font.pixelSize: 14
                 color: "black"
             }
-            Loader {
-                sourceComponent: card.wide ? null : action
+            QuizAction {
+                visible: !card.wide
+                open: card.open
+                expired: card.expired
+                status: card.cardStatus
+                onStartPressed: card.startPressed()
             }
-            Loader {
-                sourceComponent: !card.wide && card.marksShownNarrow ? marksLine : null
+            MarksLine {
+                visible: !card.wide && card.marksShownNarrow
+                marks: card.cardMarks
+                pass: card.pass
             }
         }
     }
@@ -163,7 +176,8 @@ Item {
             source: parent.icon
             width: 16
             height: 16
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -174,52 +188,55 @@ Item {
         }
     }
 
-    Component {
-        id: action
-        Item {
-            implicitWidth: card.open ? startButton.implicitWidth : chip.implicitWidth
-            implicitHeight: card.open ? startButton.implicitHeight : chip.implicitHeight
-            AppCustomButton {
-                id: startButton
-                objectName: "quizStartButton"
-                visible: card.open
-                text: "Start"
-                backgroundColor: AppColors.appPrimaryColor
-                leftPadding: 24
-                rightPadding: 24
-                topPadding: 12
-                bottomPadding: 12
-                onClicked: card.startPressed()
-            }
-            Rectangle {
-                id: chip
-                objectName: "quizStatusChip"
-                visible: !card.open
-                implicitWidth: chipText.implicitWidth + 16
-                implicitHeight: chipText.implicitHeight + 8
-                radius: 4
-                color: card.expired ? AppColors.assignmentRedColor : AppColors.assignmentGreenColor
-                Text {
-                    id: chipText
-                    anchors.centerIn: parent
-                    text: card.cardStatus
-                    color: "white"
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
-                }
+    // "Start" while the quiz is open, otherwise the status chip.
+    component QuizAction: Item {
+        id: quizAction
+        property bool open
+        property bool expired
+        property string status
+        signal startPressed()
+        implicitWidth: open ? startButton.implicitWidth : chip.implicitWidth
+        implicitHeight: open ? startButton.implicitHeight : chip.implicitHeight
+        AppCustomButton {
+            id: startButton
+            objectName: "quizStartButton"
+            visible: quizAction.open
+            text: "Start"
+            backgroundColor: AppColors.appPrimaryColor
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 12
+            bottomPadding: 12
+            onClicked: quizAction.startPressed()
+        }
+        Rectangle {
+            id: chip
+            objectName: "quizStatusChip"
+            visible: !quizAction.open
+            implicitWidth: chipText.implicitWidth + 16
+            implicitHeight: chipText.implicitHeight + 8
+            radius: 4
+            color: quizAction.expired ? AppColors.assignmentRedColor : AppColors.assignmentGreenColor
+            Text {
+                id: chipText
+                anchors.centerIn: parent
+                text: quizAction.status
+                color: "white"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
             }
         }
     }
 
-    Component {
-        id: marksLine
-        Text {
-            objectName: "quizMarks"
-            text: "Obtained Marks: " + card.cardMarks
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 14
-            font.bold: true
-            color: card.pass ? AppColors.assignmentGreenColor : AppColors.assignmentRedColor
-        }
+    // The marks, green when passed.
+    component MarksLine: Text {
+        property string marks
+        property bool pass
+        objectName: "quizMarks"
+        text: "Obtained Marks: " + marks
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 14
+        font.bold: true
+        color: pass ? AppColors.assignmentGreenColor : AppColors.assignmentRedColor
     }
 }

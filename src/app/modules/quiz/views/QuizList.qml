@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Quiz
 // The student's quizzes, one card each, in a vertical scrolling list. The rows come from the
 // controller's list model, so a refresh that brings the same list leaves every card as it is.
 ListView {

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Quiz
 // One question (_buildQuestion): "Q1) ..." and its options "A) ...". The option whose text is
 // the chosen answer shows purple; options with the same text show alike.
 Column {
@@ -39,6 +41,7 @@ Column {
         Repeater {
             model: question.wide ? question.options.length : 0
             Item {
+                id: optionSlot
                 required property int index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -48,9 +51,9 @@ Column {
                     id: wideOption
                     x: 6
                     width: parent.width - 12
-                    label: question.labels[index]
-                    selected: question.chosen === question.options[index]
-                    onClicked: question.choose(question.options[index])
+                    label: question.labels[optionSlot.index]
+                    selected: question.chosen === question.options[optionSlot.index]
+                    onClicked: question.choose(question.options[optionSlot.index])
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Quiz
 // The quiz page: the activity indicator while the list loads for the first time, the empty view
 // when the last fetch failed or there is no list, otherwise the list (also while it refreshes).
 Item {
@@ -33,7 +34,8 @@ Item {
             source: "qrc:/assets/icons/no_quiz.png"
             width: 180
             height: 180
-            sourceSize: Qt.size(360, 360)
+            sourceSize.width: 360
+            sourceSize.height: 360
             fillMode: Image.PreserveAspectFit
         }
         Text {

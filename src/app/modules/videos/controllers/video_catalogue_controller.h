@@ -15,7 +15,7 @@ namespace qemi {
 // The lecture catalogue of the session (categories, each category's lectures fetched once), the
 // lecture picked from it with its info tabs, and the download of its notes. The session's end
 // empties the catalogue, forgets the lecture and cancels a running download.
-class VideoCatalogueController : public Controller {
+class VideoCatalogueController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

@@ -20,7 +20,7 @@ struct ProfileData;
 // the video screen, with the lecture's 1-second position sampling and its 60-second progress
 // reports. The session's end stops and unloads both players and forgets the lecture and what was
 // watched of it.
-class VideoPlaybackController : public Controller {
+class VideoPlaybackController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")

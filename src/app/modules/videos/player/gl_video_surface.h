@@ -14,8 +14,8 @@ namespace qemi {
 class GlVideoSurface : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        VideoController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(qemi::VideoController* controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
 
 public:
     explicit GlVideoSurface(QQuickItem* parent = nullptr);

@@ -14,7 +14,7 @@ namespace qemi {
 class VideoPlayer;
 
 }
-Q_MOC_INCLUDE("video_player.h")
+Q_MOC_INCLUDE("app/modules/videos/player/video_player.h")
 namespace qemi {
 
 // The render side of one player: libmpv's software renderer draws each new frame into an image
@@ -24,7 +24,7 @@ class VideoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its player")
-    Q_PROPERTY(VideoPlayer* player READ player CONSTANT)
+    Q_PROPERTY(qemi::VideoPlayer* player READ player CONSTANT)
     // The picture is drawn by GlVideoSurface items instead (QEMI_VIDEO_RENDER=opengl).
     Q_PROPERTY(bool usesOpenGL READ usesOpenGL CONSTANT)
 

@@ -19,7 +19,7 @@ namespace qemi {
 class VideoController;
 
 }
-Q_MOC_INCLUDE("video_controller.h")
+Q_MOC_INCLUDE("app/modules/videos/player/video_controller.h")
 namespace qemi {
 
 // One media player on libmpv, driven only through mpv's asynchronous API on the UI thread:

@@ -14,8 +14,8 @@ namespace qemi {
 class VideoSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        VideoController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(qemi::VideoController* controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
 
 public:

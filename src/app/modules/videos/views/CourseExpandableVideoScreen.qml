@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The lecture list page: the heading "Lecture Videos", then one tile per course category. A
 // category opens onto its numbered lectures (fetched on its first opening; a loading indicator
 // shows in its tile meanwhile). Picking a lecture plays it and shows the video screen.

@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // A collapsible tile: a coloured title bar (corners 8, 32 from the left, the title in white and
 // an expand icon at the right) and under it a white body (32 from the left, 10 below the bar,
 // left corners rounded by 6) whose height opens and closes in 200 ms, easing in and out.
@@ -64,7 +65,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             source: tile.isExpanded ? "qrc:/assets/icons/ui/expand_less_white.png"
                                     : "qrc:/assets/icons/ui/expand_more_white.png"
         }

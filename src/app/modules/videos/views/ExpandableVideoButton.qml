@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The sidebar's "Videos" entry: a collapsible entry whose children are the course categories,
 // each opening onto its lectures. Opening the entry shows the video screen (SetVideo); closing it
 // fires CollapseExpansionTile. Its owner keeps whether it is open (expanded) and hears toggled.
@@ -58,7 +60,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             source: "qrc:/assets/icons/video_icon.png"
         }
         Text {
@@ -78,7 +81,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             source: button.expanded ? "qrc:/assets/icons/ui/expand_less_white.png"
                                     : "qrc:/assets/icons/ui/expand_more_white.png"
         }

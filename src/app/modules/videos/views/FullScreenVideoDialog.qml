@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The course video over the whole window: the same picture, controls and watermark as the
 // video screen, with the red close button. However it closes (its close button, its full-screen
 // button, Escape), the home controller's full-screen flag returns to false. Destroys itself

@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // One lecture in a category list, 30 high and tappable over its whole width: a marker bar when
 // it is the lecture in the course player, a play icon (a pause icon while that lecture plays)
 // and its text. Tapping it calls picked().
@@ -40,7 +41,8 @@ Item {
             objectName: row.isPlaying ? "lecturePauseIcon" : "lecturePlayIcon"
             width: 20
             height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             anchors.verticalCenter: parent.verticalCenter
             source: row.isPlaying ? "qrc:/assets/icons/ui/pause_primary.png"
                                   : "qrc:/assets/icons/ui/play_primary.png"

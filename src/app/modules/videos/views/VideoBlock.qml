@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The video block: a player's picture with the watermark and the desktop controls, centred in
 // its box. The video screen shows the course player in one (no close button, with the
 // watermark) and the full-screen dialog in another (with the red close button); the home page
@@ -30,7 +31,7 @@ Item {
                                                && playback.isFullScreen
 
     function openSettings() {
-        const menu = settingsMenu.createObject(Overlay.overlay, { player: block.player });
+        const menu = settingsMenu.createObject(Overlay.overlay, { player: block.player }) as VideoSettingsMenu;
         menu.open();
     }
 
@@ -43,7 +44,9 @@ Item {
             block.playback.setFullScreen(true);
             // Made from its file at run time: the dialog holds a video block itself.
             const dialog = Qt.createComponent("FullScreenVideoDialog.qml");
-            dialog.createObject(Overlay.overlay, { player: block.player, playback: block.playback }).open();
+            const opened = dialog.createObject(Overlay.overlay,
+                    { player: block.player, playback: block.playback }) as FullScreenVideoDialog;
+            opened.open();
         }
     }
 
@@ -109,7 +112,7 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         visible: block.ownFullScreen
-        onOpened: contentItem.controls.forceActiveFocus()
+        onOpened: (contentItem as VideoStage).controls.forceActiveFocus()
         onClosed: block.ownFullScreen = false
         background: Rectangle { color: "black" }
         contentItem: VideoStage {

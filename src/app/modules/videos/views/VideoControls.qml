@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The desktop controls over a video: a seek bar above a 56-pixel button bar of 28-pixel white
 // buttons. They appear while the pointer moves over the video and hide 3 seconds after it
 // stops. A double click asks for the player's own full-screen mode. Keys: space plays or

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The speed menu: a white panel of four entries; tapping one closes the menu, then sets the
 // player's rate. The current rate is not marked. Destroys itself once closed.
 Popup {
@@ -32,11 +34,13 @@ Popup {
         radius: 15
     }
 
-    contentItem: Column {
+    // The popup's only child: the popup takes its size.
+    Column {
         spacing: 0
         Repeater {
             model: menu.entries
             delegate: Rectangle {
+                id: entry
                 required property var modelData
                 objectName: "videoSpeedEntry"
                 width: menu.availableWidth
@@ -46,7 +50,7 @@ Popup {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12
-                    text: modelData.label
+                    text: entry.modelData.label
                     color: "#1c1b1f"
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.bodyMedium
@@ -58,7 +62,7 @@ Popup {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         const player = menu.player;
-                        const rate = modelData.rate;
+                        const rate = entry.modelData.rate;
                         menu.close();
                         if (player) {
                             player.rate = rate;

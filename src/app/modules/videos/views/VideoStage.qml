@@ -1,6 +1,7 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // A player's picture with, above it, the watermark (when asked for) and the desktop controls.
 // The video block shows one inline and one in the player's own full-screen mode.
 Item {
@@ -41,9 +42,16 @@ Item {
     }
 
     Loader {
+        id: glSurface
         anchors.fill: parent
         active: stage.openGL && !stage.surfaceHidden
-        sourceComponent: GlVideoSurface { controller: stage.videoController }
+        sourceComponent: GlVideoSurface {}
+    }
+    Binding {
+        target: glSurface.item
+        property: "controller"
+        value: stage.videoController
+        when: glSurface.item !== null
     }
 
     Loader {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
 // The video screen: the lecture in the course player with the watermark over it, its info tabs
 // ("Description", "Notes"), the description and the notes download. While the catalogue loads,
 // only the loading indicator; with no lecture picked, a line saying what to do.

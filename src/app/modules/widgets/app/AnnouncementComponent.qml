@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The announcement strip: the portal's announcement as HTML, scrolling right to left at 70
 // pixels a second without end. Empty while there is none.
 Rectangle {

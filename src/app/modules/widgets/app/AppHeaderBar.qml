@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The header: the headline, the search field, the "Join Meeting" button and the avatar. One row
 // when wider than 900 pixels; otherwise the parts wrap, centred.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A single-line search field: white, outlined, a search icon before the text, and a hint.
 TextField {
     id: field
@@ -30,7 +30,8 @@ TextField {
             width: 26
             height: 26
             source: "qrc:/assets/icons/ui/search_primary.png"
-            sourceSize: Qt.size(52, 52)
+            sourceSize.width: 52
+            sourceSize.height: 52
         }
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 Image {
     source: "qrc:/assets/images/qemi_icon.png"
     fillMode: Image.PreserveAspectFit
-    sourceSize: Qt.size(340, 340)
+    sourceSize.width: 340
+    sourceSize.height: 340
     smooth: true
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The header's "Join Meeting" button, 190 × 46. Joining itself comes with the meeting page.
 AppCustomButton {
     objectName: "joinMeetingButton"

@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The student's picture in a circle with a 2-pixel primary border: the newly picked picture, the
 // placeholder while the portal has none, or the portal's picture.
 Item {
@@ -28,7 +28,7 @@ Item {
             ctx.arc(c, c, inner, 0, 2 * Math.PI)
             ctx.closePath()
             ctx.clip()
-            if (loaded.toString() !== "" && isImageLoaded(loaded))
+            if (String(loaded) !== "" && isImageLoaded(loaded))
                 ctx.drawImage(loaded, c - inner, c - inner, inner * 2, inner * 2)
             ctx.restore()
             ctx.beginPath()
@@ -42,10 +42,10 @@ Item {
     }
 
     function load() {
-        if (canvas.loaded.toString() !== "")
+        if (String(canvas.loaded) !== "")
             canvas.unloadImage(canvas.loaded)
         canvas.loaded = avatar.source
-        if (avatar.source.toString() !== "")
+        if (String(avatar.source) !== "")
             canvas.loadImage(avatar.source)
         canvas.requestPaint()
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A flat tab button, full width and 44 high: primary background and white label when selected,
 // white background and primary label otherwise.
 Button {

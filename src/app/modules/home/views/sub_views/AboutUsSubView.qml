@@ -1,6 +1,9 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // "More About QEMI": the portal's about page.
 ContentWebCard {
     objectName: "aboutSubView"

@@ -1,6 +1,9 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // The page the portal configures for the student, under its own heading.
 ContentWebCard {
     id: page

@@ -1,8 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // The home page: the announcement strip, the welcome card and the welcome video's place. While
 // the profile loads, only the activity indicator.
 Item {

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // A page heading above a rounded white card holding a web page. The web view is made when the
 // card is, and goes with it; the card shows the activity indicator until the page is requested.
 // Without an address the indicator stays and the failure goes to the debug log.
@@ -65,13 +68,13 @@ Item {
     }
 
     Component.onCompleted: {
-        if (root.address.toString() === "") {
+        if (String(root.address) === "") {
             console.debug("Error initializing WebView: no page address")
             return
         }
         // The program's web view: its profile, pop-ups allowed, permission requests put to the
         // student.
-        const component = Qt.createComponent("qrc:/Qemi/app/common/web/AppWebEngineView.qml")
+        const component = Qt.createComponent("qrc:/Qemi/Widgets/web/AppWebEngineView.qml")
         const view = component.status === Component.Ready
                 ? component.createObject(holder, { objectName: "contentWebView", allowPopups: true })
                 : null

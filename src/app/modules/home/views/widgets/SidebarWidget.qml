@@ -1,8 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Videos
+import Qemi.Profile
+import Qemi.Home
 // The sidebar: the logo, one row per menu entry (Buy Books is not drawn; Videos is the
 // collapsible video entry) and "Powered By QEMI" at the bottom.
 Rectangle {
@@ -91,7 +95,8 @@ Rectangle {
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
                         source: "qrc:/assets/icons/" + entry.modelData.iconImage + ".png"
-                        sourceSize: Qt.size(48, 48)
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                     }
                     Text {
                         Layout.fillWidth: true

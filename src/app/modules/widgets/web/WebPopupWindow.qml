@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtWebEngine
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A window that a web page opened (an account chooser, for example): its own web view on the
 // same profile. It closes when the page calls window.close() and is destroyed when closed or
 // when the view that opened it goes away.

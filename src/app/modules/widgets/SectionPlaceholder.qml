@@ -1,6 +1,6 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // A section whose page is not part of this build yet: its heading and a short line.
 Item {
     Column {

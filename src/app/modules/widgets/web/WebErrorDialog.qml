@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // "Error" with the code and message of a web view that could not be set up; "Continue" closes it.
 Dialog {
     id: dialog
@@ -14,7 +14,13 @@ Dialog {
     function show(errorCode, errorMessage) {
         dialog.code = errorCode
         dialog.message = errorMessage
-        Qt.callLater(dialog.open)
+        openLater.start()
+    }
+
+    Timer {
+        id: openLater
+        interval: 0
+        onTriggered: dialog.open()
     }
 
     objectName: "webErrorDialog"

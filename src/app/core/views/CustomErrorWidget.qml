@@ -1,6 +1,5 @@
 import QtQuick
-import Qemi
-
+import Qemi.Core
 // A plain page with the error text centred.
 Rectangle {
     property string errorText: ""

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtWebEngine
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // Asks the student about a web page's permission request (camera, microphone, location, ...).
 // "Deny" refuses that one request, "Allow" grants it; a dialog closed without either leaves the
 // request to the web engine. Nothing is remembered: the next request asks again. Requests that
@@ -71,7 +71,13 @@ Dialog {
     onClosed: {
         if (!dialog.answered)
             console.info("a permission request was left to the web engine:", dialog.kindName)
-        Qt.callLater(dialog.showNext)
+        nextLater.start()
+    }
+
+    Timer {
+        id: nextLater
+        interval: 0
+        onTriggered: dialog.showNext()
     }
 
     background: Rectangle {

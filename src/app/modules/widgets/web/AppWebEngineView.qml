@@ -1,7 +1,7 @@
 import QtQuick
 import QtWebEngine
-import Qemi
-
+import Qemi.Core
+import Qemi.Widgets
 // The program's web view: the program's web profile (persistent sign-in state, qemi: links to
 // the link stream), a transparent background so that what lies below shows until the page has
 // painted, pop-up windows as windows of their own when allowPopups is set, and permission
