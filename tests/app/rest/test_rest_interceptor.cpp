@@ -181,4 +181,4 @@ void TestRestInterceptor::noReactionWithoutAnswer() {
 }
 
 QEMI_TEST_MAIN(TestRestInterceptor)
-#include "tst_rest_interceptor.moc"
+#include "test_rest_interceptor.moc"

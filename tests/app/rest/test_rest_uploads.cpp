@@ -218,4 +218,4 @@ void TestRestUploads::getBlobFailureReachesCaller() {
 }
 
 QEMI_TEST_MAIN(TestRestUploads)
-#include "tst_rest_uploads.moc"
+#include "test_rest_uploads.moc"

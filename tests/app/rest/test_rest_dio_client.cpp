@@ -317,4 +317,4 @@ void TestRestDioClient::abortEndsWithCancelled() {
 }
 
 QEMI_TEST_MAIN(TestRestDioClient)
-#include "tst_rest_dio_client.moc"
+#include "test_rest_dio_client.moc"
