@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace qemi::test {
@@ -46,6 +47,16 @@ void resetAppState() {
     Timing::install(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        qFatal("no port on 127.0.0.1: %s", qPrintable(server.errorString()));
+    }
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
 }
 
 namespace {

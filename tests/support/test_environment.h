@@ -18,6 +18,10 @@ QString userFolder();
 // Resets the process-wide registry, navigator, toasts, storage and timing between tests.
 void resetAppState();
 
+// A port on 127.0.0.1 that the system handed out and that was closed again: nothing listens on
+// it, and no other test's server was given it at that moment.
+quint16 closedPort();
+
 // The items of a window with the given object name, walking the visual tree (Repeater and
 // Loader items have no QObject parent to find them by). onlyVisible drops hidden ones.
 QList<QQuickItem*> findItems(QQuickWindow* window, const QString& objectName,

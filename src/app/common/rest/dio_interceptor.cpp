@@ -1,12 +1,7 @@
-#include "dio_interceptor.h"
+#include "app/common/rest/dio_interceptor.h"
 
-#include "../../core/navigator.h"
-#include "../../core/timing.h"
-#include "../../modules/widgets/toast_model.h"
-#include "../../routes/app_routes.h"
-#include "../storage/storage.h"
-#include "rest_logging.h"
-#include "session_events.h"
+#include "app/common/rest/portal_events.h"
+#include "app/common/rest/rest_logging.h"
 
 #include <QJsonObject>
 
@@ -15,6 +10,11 @@ namespace {
 
 const QLatin1String kUnauthenticated("Unauthenticated.");
 const QLatin1String kInvalidDevice("INVALID_DEVICE");
+
+void refuseSession(PortalEvents& events) {
+    emit events.sessionRefused();
+    emit events.sessionEnded();
+}
 
 } // namespace
 
@@ -28,26 +28,17 @@ void DioInterceptor::onError(const ApiResult& result) const {
     qCInfo(lcNet).noquote() << "portal error: message" << message.toVariant().toString() << "reason"
                             << reason.toVariant().toString();
 
+    PortalEvents& events = PortalEvents::instance();
     if (message.isString() && message.toString() == kUnauthenticated) {
-        showNotification(ToastModel::Error, message.toString());
-        navigateToLoginPage();
+        emit events.portalMessage(message.toString());
+        refuseSession(events);
     }
     if (reason.isString() && reason.toString() == kInvalidDevice) {
-        navigateToLoginPage();
+        refuseSession(events);
         if (message.isString() && !message.toString().isEmpty()) {
-            showNotification(ToastModel::Error, message.toString());
+            emit events.portalMessage(message.toString());
         }
     }
-}
-
-void DioInterceptor::navigateToLoginPage() {
-    SessionEvents& events = SessionEvents::instance();
-    emit events.sessionEnded();
-    Timing& timing = Timing::current();
-    timing.singleShot(kLoginDelayMs, &events, []() {
-        Navigator::instance().offAllNamed(QString::fromLatin1(Routes::loginView));
-    });
-    timing.singleShot(kClearStorageDelayMs, &events, []() { Storage::clearStorage(); });
 }
 
 } // namespace qemi

@@ -1,4 +1,4 @@
-#include "multipart_form.h"
+#include "app/common/rest/multipart_form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +44,15 @@ QHttpMultiPart* buildMultipart(const QList<FormPart>& parts, QString* error) {
         multipart->append(http);
     }
     return multipart.release();
+}
+
+QList<FormPart> fieldParts(const FormFields& fields) {
+    QList<FormPart> parts;
+    parts.reserve(fields.size());
+    for (const auto& [name, value] : fields) {
+        parts.append(FormPart::field(name, value.toString()));
+    }
+    return parts;
 }
 
 } // namespace qemi

@@ -1,8 +1,8 @@
-#include "assignment_api.h"
+#include "app/common/rest/api/assignment_api.h"
 
-#include "../dio_client.h"
-#include "../endpoints.h"
-#include "api_address.h"
+#include "app/common/rest/api/api_address.h"
+#include "app/common/rest/dio_client.h"
+#include "app/common/rest/endpoints.h"
 
 namespace qemi::api {
 
@@ -11,7 +11,11 @@ DioReply* getAssignments() {
 }
 
 DioReply* submitAssignment(const std::optional<QString>& filePath, const FormFields& fields) {
-    return DioClient().uploadAssignment(filePath, fields);
+    QList<FormPart> parts = fieldParts(fields);
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("submissions_file"), *filePath));
+    }
+    return DioClient().upload(address(Endpoints::assignmentSubmit), parts);
 }
 
 } // namespace qemi::api

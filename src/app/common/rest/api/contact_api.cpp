@@ -1,8 +1,8 @@
-#include "contact_api.h"
+#include "app/common/rest/api/contact_api.h"
 
-#include "../dio_client.h"
-#include "../endpoints.h"
-#include "api_address.h"
+#include "app/common/rest/api/api_address.h"
+#include "app/common/rest/dio_client.h"
+#include "app/common/rest/endpoints.h"
 
 namespace qemi::api {
 
@@ -11,7 +11,12 @@ DioReply* getMessages() {
 }
 
 DioReply* sendMessage(const std::optional<QString>& filePath, const FormFields& fields) {
-    return DioClient().sendMessageWithOptionalFile(filePath, fields);
+    QList<FormPart> parts;
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("attachment_file"), *filePath));
+    }
+    parts.append(fieldParts(fields));
+    return DioClient().upload(address(Endpoints::contactSubmit), parts);
 }
 
 } // namespace qemi::api

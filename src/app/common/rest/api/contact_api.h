@@ -1,8 +1,9 @@
 #pragma once
 
-#include "../dio_reply.h"
-#include "../request_body.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/rest/request_body.h"
 
+#include <QString>
 #include <optional>
 
 namespace qemi::api {

@@ -1,14 +1,15 @@
-#include "feedback_api.h"
+#include "app/common/rest/api/feedback_api.h"
 
-#include "../dio_client.h"
-#include "../endpoints.h"
-#include "api_address.h"
+#include "app/common/rest/api/api_address.h"
+#include "app/common/rest/dio_client.h"
+#include "app/common/rest/endpoints.h"
 
 namespace qemi::api {
 
 DioReply* submitFeedback(const QString& filePath, const FormFields& fields) {
-    return DioClient().uploadFile(address(Endpoints::feedbackSubmit),
-                                  QStringLiteral("attachment_file"), filePath, fields);
+    QList<FormPart> parts = fieldParts(fields);
+    parts.append(FormPart::file(QStringLiteral("attachment_file"), filePath));
+    return DioClient().upload(address(Endpoints::feedbackSubmit), parts);
 }
 
 } // namespace qemi::api

@@ -1,8 +1,8 @@
-#include "profile_api.h"
+#include "app/common/rest/api/profile_api.h"
 
-#include "../dio_client.h"
-#include "../endpoints.h"
-#include "api_address.h"
+#include "app/common/rest/api/api_address.h"
+#include "app/common/rest/dio_client.h"
+#include "app/common/rest/endpoints.h"
 
 namespace qemi::api {
 
@@ -11,8 +11,8 @@ DioReply* getProfile() {
 }
 
 DioReply* uploadProfileImage(const QString& filePath) {
-    return DioClient().uploadFile(address(Endpoints::profileImage), QStringLiteral("profile_image"),
-                                  filePath);
+    return DioClient().upload(address(Endpoints::profileImage),
+                              {FormPart::file(QStringLiteral("profile_image"), filePath)});
 }
 
 } // namespace qemi::api
