@@ -13,6 +13,7 @@
 #include "app/routes/app_pages.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/initial_bindings.h"
+#include "app/session_expiry.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -20,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApp, "qemi.app")
 
@@ -27,7 +29,19 @@ namespace qemi {
 
 MyApp::MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObject* parent)
     : QObject(parent), m_instance(instance), m_launchLink(std::move(launchLink)),
-      m_links(new LinkListener(this)) {}
+      m_links(new LinkListener(this)) {
+    // The single instance listens before the frame is built: a link handed over meanwhile waits
+    // here until the frame can take it.
+    if (m_instance) {
+        connect(m_instance, &SingleInstance::linkReceived, this, [this](const QString& link) {
+            if (m_started) {
+                handleLink(link);
+            } else {
+                m_pendingLinks.append(link);
+            }
+        });
+    }
+}
 
 MyApp::~MyApp() {
     // The window goes first, then every controller with its players and polls, in order, while
@@ -38,6 +52,8 @@ MyApp::~MyApp() {
 }
 
 void MyApp::start() {
+    // The portal's refusal of the session: its toast, the session's end, the return to sign-in.
+    SessionExpiry::install();
     AppTheme::loadFonts();
     InitialBindings::dependencies();
     Navigator& nav = Navigator::instance();
@@ -90,7 +106,10 @@ void MyApp::_handleIncomingLinks() {
     if (!m_instance) {
         return;
     }
-    connect(m_instance, &SingleInstance::linkReceived, this, &MyApp::handleLink);
+    m_started = true;
+    for (const QString& link : std::exchange(m_pendingLinks, {})) {
+        handleLink(link);
+    }
     connect(m_instance, &SingleInstance::activationRequested, this, [this]() {
         const auto roots = m_engine->rootObjects();
         if (auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first())) {

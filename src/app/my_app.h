@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ private:
     void openRequestedRoute();
 
     SingleInstance* m_instance;
+    // Links handed over before the frame was built, taken in order once it is.
+    QStringList m_pendingLinks;
+    bool m_started = false;
     std::optional<QString> m_launchLink;
     LinkListener* m_links;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -8,8 +8,12 @@
 #include "app/modules/widgets/toast_model.h"
 
 #include <QCoreApplication>
+#ifdef QEMI_SANITIZE
+#include <dlfcn.h>
+#endif
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace qemi::test {
@@ -34,6 +38,22 @@ void isolateUserFolders() {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void keepGraphicsDriverLoaded() {
+#ifdef QEMI_SANITIZE
+    // The driver the GL loader picks under Xvfb; the same path it opens, so this handle and the
+    // loader's are one object, which RTLD_NODELETE keeps mapped.
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
+                            "/usr/lib64/dri", "/usr/lib/dri"}) {
+        for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"}) {
+            const QByteArray path = QByteArray(dir) + '/' + driver;
+            if (QFile::exists(QString::fromLocal8Bit(path))) {
+                dlopen(path.constData(), RTLD_NOW | RTLD_NODELETE);
+            }
+        }
+    }
+#endif
+}
+
 QString userFolder() {
     return g_home ? g_home->path() : QString();
 }
@@ -49,6 +69,16 @@ void resetAppState() {
     Timing::install(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        qFatal("no port on 127.0.0.1: %s", qPrintable(server.errorString()));
+    }
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
 }
 
 namespace {

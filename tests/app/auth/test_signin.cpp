@@ -9,10 +9,12 @@
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
 #include "app/platform/single_instance.h"
+#include "app/session_expiry.h"
 #include "local_portal.h"
 #include "test_environment.h"
 #include "web_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -74,6 +76,7 @@ class TestSignIn : public QObject {
     QList<AppEvent::Kind> m_events;
     QStringList m_routes; // every route that became the top one, in order
     QStringList m_log;
+    std::unique_ptr<QAbstractItemModelTester> m_toastTester;
 
     QQuickWindow* window() const {
         return qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
@@ -122,6 +125,10 @@ class TestSignIn : public QObject {
 
 private slots:
     void initTestCase() {
+        // The program's reactions to the portal's refusals, as MyApp::start installs them.
+        SessionExpiry::install();
+        m_toastTester = std::make_unique<QAbstractItemModelTester>(
+            &ToastModel::instance(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(m_portal.listen());
         AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
         mainAppEventBus().listen(&m_owner, [this](AppEvent::Kind kind) {

@@ -39,6 +39,7 @@ QObject* findInWindows(const QString& objectName);
     QEMI_IMPORT_QML_MODULES                                                                        \
     int main(int argc, char* argv[]) {                                                             \
         qemi::test::isolateUserFolders();                                                          \
+        qemi::test::keepGraphicsDriverLoaded();                                                    \
         qemi::prepareGuiPlatform();                                                                \
         QGuiApplication app(argc, argv);                                                           \
         QCoreApplication::setApplicationName(QStringLiteral("qemi"));                              \

@@ -22,14 +22,16 @@ private slots:
     void init() {
         test::resetAppState();
         Navigator::instance().setRoutes({
-            {"/a", QUrl("qrc:/a.qml"), nullptr, "default"},
-            {"/b", QUrl("qrc:/b.qml"),
+            {"/a", QUrl("qrc:/a.qml"), nullptr, "default", {}},
+            {"/b",
+             QUrl("qrc:/b.qml"),
              [] {
                  Registry::instance().lazyPut<ScreenController>(
                      [] { return new ScreenController; });
              },
-             "fade"},
-            {"/c", QUrl("qrc:/c.qml"), nullptr, "default"},
+             "fade",
+             {}},
+            {"/c", QUrl("qrc:/c.qml"), nullptr, "default", {}},
         });
     }
 
@@ -79,7 +81,7 @@ private slots:
     void nestedNavigatorResolvesItsOwnNames() {
         Navigator& nav = Navigator::instance();
         nav.setGenerator(1, [](const QString& name) {
-            return RouteDef{name, QUrl("qrc:/sub" + name + ".qml"), nullptr, "fade"};
+            return RouteDef{name, QUrl("qrc:/sub" + name + ".qml"), nullptr, "fade", {}};
         });
         nav.toNamed("/x", 1);
         nav.toNamed("/y", 1);

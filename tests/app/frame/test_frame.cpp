@@ -10,10 +10,12 @@
 #include "app/routes/app_pages.h"
 #include "test_environment.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QtQuickTest/quicktest.h>
 
 using namespace qemi;
 
@@ -24,14 +26,22 @@ class TestFrame : public QObject {
     std::unique_ptr<MyApp> m_app;
     QQuickWindow* m_window = nullptr;
     QTemporaryDir m_dir;
+    std::unique_ptr<QAbstractItemModelTester> m_toastTester;
 
     QList<QQuickItem*> items(const QString& name) const { return test::findItems(m_window, name); }
     QList<QQuickItem*> visibleItems(const QString& name) const {
         return test::findItems(m_window, name, true);
     }
-    void saveShot(const QString& name) {
+    // Whether the page stack has finished moving pages (it takes no input while busy).
+    bool pagesSettled() const {
+        QObject* stack = m_window->findChild<QObject*>("rootNavigator");
+        return stack && !stack->property("busy").toBool();
+    }
+    // With QEMI_SCREENSHOT_DIR set, saves the window once its transitions have settled.
+    void saveShot(const QString& name, int settleMs = 400) {
         const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
+            QTest::qWait(settleMs); // only for the picture: no check depends on it
             m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
         }
     }
@@ -39,6 +49,8 @@ class TestFrame : public QObject {
 private slots:
     void initTestCase() {
         configureApplication();
+        m_toastTester = std::make_unique<QAbstractItemModelTester>(
+            &ToastModel::instance(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_app = std::make_unique<MyApp>(nullptr, std::nullopt);
         m_app->start();
         m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
@@ -53,9 +65,9 @@ private slots:
     void firstScreenWithoutATokenIsSignIn() {
         QCOMPARE(m_window->title(), QString("QEMI"));
         QTRY_COMPARE(Navigator::instance().stackNames(0), QStringList{"/loginView"});
-        QTest::qWait(400); // the page's transition
+        QTRY_VERIFY(pagesSettled());
         // The landing screen went with its route, and so did its controller.
-        QVERIFY(!Registry::instance().has("LandingController"));
+        QTRY_VERIFY(!Registry::instance().has("LandingController"));
         QVERIFY(Registry::instance().has("HomeController"));
         saveShot("first-screen");
     }
@@ -67,7 +79,8 @@ private slots:
         showNotification(ToastModel::Success, "Quiz submitted successfully");
         showNotification(ToastModel::Info, "No meeting link is available yet");
         QTRY_COMPARE(visibleItems("toastCard").size(), 3);
-        QTest::qWait(300); // the column lays its cards out on the next polish
+        // The column lays its cards out when the window polishes it.
+        QVERIFY(QQuickTest::qWaitForPolish(m_window));
         QList<QQuickItem*> cards = visibleItems("toastCard");
         std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
             return a->mapToScene({}).y() < b->mapToScene({}).y();
@@ -95,14 +108,14 @@ private slots:
         file.write("import QtQuick\nItem { this is not qml }\n");
         file.close();
         QList<RouteDef> routes = AppPages::routes();
-        routes.append({"/broken", QUrl::fromLocalFile(broken), nullptr, "default"});
+        routes.append({"/broken", QUrl::fromLocalFile(broken), nullptr, "default", {}});
         Navigator::instance().setRoutes(routes);
 
         Navigator::instance().toNamed("/broken");
         QTRY_COMPARE(visibleItems("pageError").size(), 1);
         const QString text = visibleItems("pageError").first()->property("errorText").toString();
         QVERIFY2(text.contains("BrokenPage.qml"), qPrintable(text));
-        QTest::qWait(400); // the page's transition
+        QTRY_VERIFY(pagesSettled());
         saveShot("page-error");
         // The window still works: going back shows the sign-in screen again.
         QVERIFY(Navigator::instance().back(0));
@@ -149,8 +162,7 @@ private slots:
         QTRY_VERIFY((dialog = m_window->findChild<QObject*>("exitAppDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("Exit App?"));
-        QTest::qWait(300);
-        saveShot("exit-dialog");
+        saveShot("exit-dialog", 300);
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         // Asked again, the same dialog opens again.

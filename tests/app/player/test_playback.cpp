@@ -80,7 +80,8 @@ private slots:
         QVERIFY(!got.isEmpty());
         for (const RecordedRequest& r : got) {
             QCOMPARE(r.header("authorization"), "Bearer " + Session::instance().token().toUtf8());
-            QVERIFY2(hasValidSignature(r), r.header("noune") + " / " + r.header("hash"));
+            QVERIFY2(hasValidSignature(r),
+                     (r.header("noune") + " / " + r.header("hash")).constData());
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_home->playback()->coursePlayer()->position() > 0.5, 20000);
         QVERIFY(m_home->playback()->coursePlayer()->duration() > 30);

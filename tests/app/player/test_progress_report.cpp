@@ -140,8 +140,8 @@ private slots:
         const QByteArray body = posted.first().body;
         const qsizetype b = body.indexOf("\"batch_id\""), c = body.indexOf("\"category_id\""),
                         v = body.indexOf("\"video_id\""), w = body.indexOf("\"watching\"");
-        QVERIFY2(b >= 0 && b < c && c < v && v < w, body);
-        QVERIFY2(body.indexOf("\"start\"") < body.indexOf("\"end\""), body);
+        QVERIFY2(b >= 0 && b < c && c < v && v < w, body.constData());
+        QVERIFY2(body.indexOf("\"start\"") < body.indexOf("\"end\""), body.constData());
         const ProgressReport report = m_portal.progressReports().first();
         QCOMPARE(report.batchId.toInt(), PortalSeed::batchId);
         QCOMPARE(report.categoryId.toInt(), PortalSeed::categoryHtmlCss);

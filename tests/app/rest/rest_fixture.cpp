@@ -3,16 +3,17 @@
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/device_info.h"
+#include "app/modules/widgets/toast_model.h"
 #include "test_environment.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTest>
 #include <optional>
 
 namespace qemi::test {
 
-RestFixture::RestFixture() {
+RestFixture::RestFixture()
+    : toastTester(&ToastModel::instance(), QAbstractItemModelTester::FailureReportingMode::QtTest) {
     resetAppState();
     Timing::install(&timing);
     writeMachineId("device-1\n");
@@ -79,14 +80,6 @@ ApiResult waitFor(DioReply* reply, int timeoutMs) {
         return never;
     }
     return *got;
-}
-
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 } // namespace qemi::test

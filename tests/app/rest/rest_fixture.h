@@ -5,13 +5,15 @@
 #include "app/core/manual_timing.h"
 #include "local_portal.h"
 
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
 namespace qemi::test {
 
 // A local portal that the program's settings point at, a machine-id file holding "device-1",
-// and a ManualTiming in force, so the interceptor's delayed actions run only when a test
-// advances the clock. Resets the application state when made and when destroyed.
+// and a ManualTiming in force, so the delayed reactions to the portal's answers run only when a
+// test advances the clock; the model tester watches the toasts. Resets the application state
+// when made and when destroyed.
 class RestFixture {
 public:
     RestFixture();
@@ -32,13 +34,11 @@ public:
     LocalPortal portal;
     ManualTiming timing;
     QTemporaryDir dir;
+    QAbstractItemModelTester toastTester;
 };
 
 // Waits on the event loop for the reply's result. A reply that never finishes gives a result
 // with statusCode -1, which no check expects.
 ApiResult waitFor(DioReply* reply, int timeoutMs = 20000);
-
-// A port on 127.0.0.1 where nothing listens.
-quint16 closedPort();
 
 } // namespace qemi::test

@@ -6,10 +6,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
+#include <memory>
 
 using namespace qemi;
 
-// Two real processes of the client: the second start hands its link to the first and exits.
+// The hand-off of a link to the running client: in process against a listening SingleInstance,
+// and between two real processes of the client, where the second start exits.
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
@@ -19,36 +22,62 @@ class TestSingleInstance : public QObject {
     }
 
 private slots:
+    void inProcessHandOff_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("received"); // empty: an activation, no link
+        QTest::newRow("a sign-in link") << "qemi://token/abc/"
+                                        << "qemi://token/abc/";
+        QTest::newRow("no link: show yourself") << QString() << QString();
+        QTest::newRow("text beyond ASCII survives the trip")
+            << QString::fromUtf8("qemi://token/\xc3\xa9t\xc3\xa9/")
+            << QString::fromUtf8("qemi://token/\xc3\xa9t\xc3\xa9/");
+    }
+
     void inProcessHandOff() {
+        QFETCH(QString, link);
+        QFETCH(QString, received);
         SingleInstance server;
         QVERIFY(server.listen());
         QSignalSpy links(&server, &SingleInstance::linkReceived);
         QSignalSpy activations(&server, &SingleInstance::activationRequested);
-        // handOff blocks; the server answers from this event loop, so run it from a helper
-        // process instead: here only the refusal without a server is checked.
-        QVERIFY(links.isEmpty());
-        QVERIFY(activations.isEmpty());
+
+        // handOff blocks until the server acknowledges; the server answers from this thread's
+        // event loop, which the wait below runs, so the hand-off runs in a thread of its own.
+        bool handedOff = false;
+        std::unique_ptr<QThread> client(
+            QThread::create([&handedOff, link]() { handedOff = SingleInstance::handOff(link); }));
+        client->start();
+        QTRY_VERIFY_WITH_TIMEOUT(client->isFinished(), 10000);
+        QVERIFY(client->wait());
+        QVERIFY(handedOff);
+        if (received.isEmpty()) {
+            QCOMPARE(activations.size(), 1);
+            QVERIFY(links.isEmpty());
+        } else {
+            QCOMPARE(links.size(), 1);
+            QCOMPARE(links.first().first().toString(), received);
+            QVERIFY(activations.isEmpty());
+        }
     }
 
     void noServerNoHandOff() { QVERIFY(!SingleInstance::handOff("qemi://token/abc/", 200)); }
 
     void secondStartHandsItsLinkOver() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QEMI_PORTAL_URL", "http://127.0.0.1:9"); // nothing answers there
+        // A port that was handed out and closed again: nothing answers there.
+        env.insert("QEMI_PORTAL_URL",
+                   QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort()));
         QProcess first;
         first.setProcessEnvironment(env);
         first.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray firstLog;
+        connect(&first, &QProcess::readyRead, this, [&]() { firstLog += first.readAll(); });
         first.start(QEMI_CLIENT_BIN, {});
         QVERIFY(first.waitForStarted());
-        // Wait until the first instance listens.
-        QElapsedTimer wait;
-        wait.start();
-        const QString socket = SingleInstance::serverName();
-        while (!QFile::exists(socket) && wait.elapsed() < 30000) {
-            QTest::qWait(50);
-        }
-        QVERIFY2(QFile::exists(socket), qPrintable(QString::fromLocal8Bit(first.readAll())));
-        QTest::qWait(300);
+        // The first instance takes links once it has looked at its own launch link, which it
+        // logs ("no initial uri") after connecting its link handling.
+        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains("no initial uri"), firstLog.constData(), 30000);
+        QVERIFY(QFile::exists(SingleInstance::serverName()));
 
         QProcess second;
         second.setProcessEnvironment(env);
@@ -64,18 +93,15 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
 
         // The first instance stored the token (the file store of the tests).
-        while (!QFile::exists(tokenFile()) && wait.elapsed() < 35000) {
-            QTest::qWait(50);
-        }
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(tokenFile()), firstLog.constData(), 10000);
         QFile token(tokenFile());
-        QVERIFY2(token.open(QIODevice::ReadOnly),
-                 qPrintable(QString::fromLocal8Bit(first.readAll())));
+        QVERIFY(token.open(QIODevice::ReadOnly));
         QCOMPARE(token.readAll(), QByteArray("handed-over-token"));
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
-        const QString log = QString::fromLocal8Bit(first.readAll());
-        QVERIFY2(!log.contains("handed-over-token"), qPrintable(log));
+        firstLog += first.readAll();
+        QVERIFY2(!firstLog.contains("handed-over-token"), firstLog.constData());
     }
 };
 

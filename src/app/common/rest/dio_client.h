@@ -4,9 +4,9 @@
 #include "app/common/rest/multipart_form.h"
 #include "app/common/rest/request_body.h"
 
+#include <QList>
 #include <QString>
 #include <chrono>
-#include <optional>
 
 class QNetworkAccessManager;
 
@@ -46,26 +46,14 @@ public:
     // GET whose successful answer stays raw bytes in result().body. Failures reach the caller.
     DioReply* getBlob(const QString& address) const;
 
-    // Multipart POST of the text fields in order, then the file under fileField (its own name
-    // as file name). Yields result().uploadStatus(): the answer's status code, 400 on any
-    // failure (also an unreadable file, which sends nothing).
-    DioReply* uploadFile(const QString& address, const QString& fileField, const QString& filePath,
-                         const FormFields& fields = {}) const;
-    // Multipart POST to the portal's /api/assignment/submit: the text fields in order, then the
-    // file part "submissions_file" when a file is given. When ok(), result().data is the
-    // portal's answer; otherwise the value is 400 (result().uploadStatus()).
-    DioReply* uploadAssignment(const std::optional<QString>& filePath,
-                               const FormFields& fields) const;
-    // Multipart POST to the portal's /api/contact/submit: the file part "attachment_file" first
-    // when a file is given, then the text fields in order. Yields result().uploadStatus().
-    DioReply* sendMessageWithOptionalFile(const std::optional<QString>& filePath,
-                                          const FormFields& fields) const;
+    // Multipart POST of the parts in the given order (text fields and files, see FormPart and
+    // fieldParts). A JSON answer is decoded; result().uploadStatus() is the answer's status code,
+    // 400 on any failure (also an unreadable file, which sends nothing).
+    DioReply* upload(const QString& address, const QList<FormPart>& parts) const;
 
     const Options& options() const { return m_options; }
 
 private:
-    DioReply* upload(const QString& address, const QList<FormPart>& parts) const;
-
     Options m_options;
 };
 

@@ -1,12 +1,7 @@
 #include "app/common/rest/dio_interceptor.h"
 
+#include "app/common/rest/portal_events.h"
 #include "app/common/rest/rest_logging.h"
-#include "app/common/session/session.h"
-#include "app/common/storage/storage.h"
-#include "app/core/navigator.h"
-#include "app/core/timing.h"
-#include "app/modules/widgets/toast_model.h"
-#include "app/routes/app_routes.h"
 
 #include <QJsonObject>
 
@@ -15,6 +10,10 @@ namespace {
 
 const QLatin1String kUnauthenticated("Unauthenticated.");
 const QLatin1String kInvalidDevice("INVALID_DEVICE");
+
+void refuseSession(PortalEvents& events) {
+    emit events.sessionRefused();
+}
 
 } // namespace
 
@@ -28,26 +27,17 @@ void DioInterceptor::onError(const ApiResult& result) const {
     qCInfo(lcNet).noquote() << "portal error: message" << message.toVariant().toString() << "reason"
                             << reason.toVariant().toString();
 
+    PortalEvents& events = PortalEvents::instance();
     if (message.isString() && message.toString() == kUnauthenticated) {
-        showNotification(ToastModel::Error, message.toString());
-        navigateToLoginPage();
+        emit events.portalMessage(message.toString());
+        refuseSession(events);
     }
     if (reason.isString() && reason.toString() == kInvalidDevice) {
-        navigateToLoginPage();
+        refuseSession(events);
         if (message.isString() && !message.toString().isEmpty()) {
-            showNotification(ToastModel::Error, message.toString());
+            emit events.portalMessage(message.toString());
         }
     }
-}
-
-void DioInterceptor::navigateToLoginPage() {
-    Session& session = Session::instance();
-    session.end();
-    Timing& timing = Timing::current();
-    timing.singleShot(kLoginDelayMs, &session, []() {
-        Navigator::instance().offAllNamed(QString::fromLatin1(Routes::loginView));
-    });
-    timing.singleShot(kClearStorageDelayMs, &session, []() { Storage::clearStorage(); });
 }
 
 } // namespace qemi

@@ -46,4 +46,13 @@ QHttpMultiPart* buildMultipart(const QList<FormPart>& parts, QString* error) {
     return multipart.release();
 }
 
+QList<FormPart> fieldParts(const FormFields& fields) {
+    QList<FormPart> parts;
+    parts.reserve(fields.size());
+    for (const auto& [name, value] : fields) {
+        parts.append(FormPart::field(name, value.toString()));
+    }
+    return parts;
+}
+
 } // namespace qemi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/rest/request_body.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,9 @@ struct FormPart {
         return {name, QString(), path, true};
     }
 };
+
+// One text part per field, in order (each value as its text form).
+QList<FormPart> fieldParts(const FormFields& fields);
 
 // Builds the body in the order of parts; files are streamed from disk. Returns null, with the
 // reason in error, when a file cannot be opened.

@@ -11,7 +11,11 @@ DioReply* getAssignments() {
 }
 
 DioReply* submitAssignment(const std::optional<QString>& filePath, const FormFields& fields) {
-    return DioClient().uploadAssignment(filePath, fields);
+    QList<FormPart> parts = fieldParts(fields);
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("submissions_file"), *filePath));
+    }
+    return DioClient().upload(address(Endpoints::assignmentSubmit), parts);
 }
 
 } // namespace qemi::api

@@ -11,7 +11,12 @@ DioReply* getMessages() {
 }
 
 DioReply* sendMessage(const std::optional<QString>& filePath, const FormFields& fields) {
-    return DioClient().sendMessageWithOptionalFile(filePath, fields);
+    QList<FormPart> parts;
+    if (filePath) {
+        parts.append(FormPart::file(QStringLiteral("attachment_file"), *filePath));
+    }
+    parts.append(fieldParts(fields));
+    return DioClient().upload(address(Endpoints::contactSubmit), parts);
 }
 
 } // namespace qemi::api

@@ -3,6 +3,7 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/rest/request_body.h"
 
+#include <QString>
 #include <optional>
 
 namespace qemi::api {

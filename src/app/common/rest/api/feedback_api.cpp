@@ -7,8 +7,9 @@
 namespace qemi::api {
 
 DioReply* submitFeedback(const QString& filePath, const FormFields& fields) {
-    return DioClient().uploadFile(address(Endpoints::feedbackSubmit),
-                                  QStringLiteral("attachment_file"), filePath, fields);
+    QList<FormPart> parts = fieldParts(fields);
+    parts.append(FormPart::file(QStringLiteral("attachment_file"), filePath));
+    return DioClient().upload(address(Endpoints::feedbackSubmit), parts);
 }
 
 } // namespace qemi::api

@@ -11,8 +11,8 @@ DioReply* getProfile() {
 }
 
 DioReply* uploadProfileImage(const QString& filePath) {
-    return DioClient().uploadFile(address(Endpoints::profileImage), QStringLiteral("profile_image"),
-                                  filePath);
+    return DioClient().upload(address(Endpoints::profileImage),
+                              {FormPart::file(QStringLiteral("profile_image"), filePath)});
 }
 
 } // namespace qemi::api

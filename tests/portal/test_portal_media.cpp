@@ -186,4 +186,4 @@ void TestPortalMedia::staysInsideMediaFolder() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalMedia)
-#include "tst_portal_media.moc"
+#include "test_portal_media.moc"

@@ -199,4 +199,4 @@ void TestPortalFaults::controlsOverHttp() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalFaults)
-#include "tst_portal_faults.moc"
+#include "test_portal_faults.moc"

@@ -1,3 +1,5 @@
+#include "app/common/rest/api/assignment_api.h"
+#include "app/common/rest/api/contact_api.h"
 #include "app/common/rest/dio_client.h"
 #include "app/common/rest/endpoints.h"
 #include "app/common/storage/storage.h"
@@ -58,7 +60,7 @@ private:
 void TestRestDioClient::headersOfEachVerb_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("token");
-    const char* operations[] = {"get",        "post", "getBlob", "uploadFile", "uploadAssignment",
+    const char* operations[] = {"get",        "post", "getBlob", "upload", "submitAssignment",
                                 "sendMessage"};
     for (const char* op : operations) {
         QTest::addRow("%s, no token", op) << op << kNoToken;
@@ -95,17 +97,18 @@ void TestRestDioClient::headersOfEachVerb() {
         target = path(Endpoints::userFilesDownload);
         reply = client.getBlob(m_fx->address(target) + "?token=uf-7c1d2e90a4");
         verb = "GET";
-    } else if (operation == "uploadFile") {
+    } else if (operation == "upload") {
         target = path(Endpoints::feedbackSubmit);
-        reply = client.uploadFile(m_fx->address(target), "attachment_file", file,
-                                  {{"batch_id", 12}, {"feedback_message", "Thanks"}});
-    } else if (operation == "uploadAssignment") {
+        QList<FormPart> parts = fieldParts({{"batch_id", 12}, {"feedback_message", "Thanks"}});
+        parts.append(FormPart::file("attachment_file", file));
+        reply = client.upload(m_fx->address(target), parts);
+    } else if (operation == "submitAssignment") {
         target = path(Endpoints::assignmentSubmit);
-        reply = client.uploadAssignment(
+        reply = api::submitAssignment(
             file, {{"remarks", ""}, {"batch_id", "12"}, {"user_id", 1207}, {"assignment_id", 201}});
     } else {
         target = path(Endpoints::contactSubmit);
-        reply = client.sendMessageWithOptionalFile(file, {{"message", "hi"}, {"type", ".txt"}});
+        reply = api::sendMessage(file, {{"message", "hi"}, {"type", ".txt"}});
     }
     const ApiResult result = waitFor(reply);
     QVERIFY2(result.statusCode > 0, qPrintable(result.errorText));
@@ -115,10 +118,11 @@ void TestRestDioClient::headersOfEachVerb() {
     const RecordedRequest& request = received.first();
     QCOMPARE(request.method, QString::fromLatin1(verb));
     QCOMPARE(request.header("accept"), QByteArray("application/json"));
-    const bool multipart = operation.startsWith("upload") || operation == "sendMessage";
+    const bool multipart =
+        operation == "upload" || operation == "submitAssignment" || operation == "sendMessage";
     if (multipart) {
         QVERIFY2(request.header("content-type").startsWith("multipart/form-data; boundary="),
-                 request.header("content-type"));
+                 request.header("content-type").constData());
     } else {
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));
     }
@@ -317,4 +321,4 @@ void TestRestDioClient::abortEndsWithCancelled() {
 }
 
 QEMI_TEST_MAIN(TestRestDioClient)
-#include "tst_rest_dio_client.moc"
+#include "test_rest_dio_client.moc"

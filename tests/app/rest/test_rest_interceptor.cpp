@@ -1,11 +1,13 @@
 #include "app/common/rest/dio_client.h"
 #include "app/common/rest/dio_interceptor.h"
 #include "app/common/rest/endpoints.h"
+#include "app/common/rest/portal_events.h"
 #include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/routes/app_routes.h"
+#include "app/session_expiry.h"
 #include "rest_fixture.h"
 #include "test_environment.h"
 
@@ -21,8 +23,9 @@ const QString kDeviceMessage = QStringLiteral("This account is registered on ano
 
 } // namespace
 
-// The interceptor's session reactions to failed answers, with the sign-in screen shown after
-// 100 ms and the store erased after 1 s, checked on a manual clock.
+// The interceptor's reports of failed answers and the program's reactions to them
+// (SessionExpiry): the toast, the session's end, the sign-in screen shown after 100 ms and the
+// store erased after 1 s, checked on a manual clock.
 class TestRestInterceptor : public QObject {
     Q_OBJECT
 
@@ -32,13 +35,20 @@ private slots:
 
     void reactions_data();
     void reactions();
+    void restLayerAloneOnlyReports_data();
+    void restLayerAloneOnlyReports();
     void noReactionWithoutAnswer_data();
     void noReactionWithoutAnswer();
 
 private:
-    // The sequence of toasts and returns to sign-in, as "toast: text" and "return".
+    void sendToFailingQuiz(int status, const QByteArray& body, const QByteArray& contentType);
+
+    // The sequence of toasts and session ends, as "toast: text" and "return".
     QStringList m_events;
+    // What the API client reported, as "message: text" and "refused".
+    QStringList m_reports;
     std::unique_ptr<RestFixture> m_fx;
+    std::unique_ptr<SessionExpiry> m_expiry;
 };
 
 void TestRestInterceptor::init() {
@@ -47,24 +57,43 @@ void TestRestInterceptor::init() {
     m_fx->signIn();
     Navigator& nav = Navigator::instance();
     const auto route = [](const char* name) {
-        return RouteDef{QString::fromLatin1(name), QUrl(), nullptr, QStringLiteral("default")};
+        return RouteDef{QString::fromLatin1(name), QUrl(), nullptr, QStringLiteral("default"), {}};
     };
     nav.setRoutes({route(Routes::landingView), route(Routes::home), route(Routes::loginView)});
     nav.toNamed(QString::fromLatin1(Routes::landingView));
     nav.toNamed(QString::fromLatin1(Routes::home));
     m_events.clear();
+    m_reports.clear();
     connect(&Session::instance(), &Session::ended, this,
             [this]() { m_events.append(QStringLiteral("return")); });
     connect(&ToastModel::instance(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int) {
                 m_events.append("toast: " + ToastModel::instance().titleAt(first));
             });
+    PortalEvents& events = PortalEvents::instance();
+    connect(&events, &PortalEvents::portalMessage, this,
+            [this](const QString& text) { m_reports.append("message: " + text); });
+    connect(&events, &PortalEvents::sessionRefused, this,
+            [this]() { m_reports.append(QStringLiteral("refused")); });
+    // The program's reactions, as MyApp installs them; restLayerAloneOnlyReports goes without.
+    if (!QByteArray(QTest::currentTestFunction()).startsWith("restLayerAlone")) {
+        m_expiry = std::make_unique<SessionExpiry>();
+    }
 }
 
 void TestRestInterceptor::cleanup() {
+    m_expiry.reset();
     disconnect(&Session::instance(), nullptr, this, nullptr);
+    disconnect(&PortalEvents::instance(), nullptr, this, nullptr);
     disconnect(&ToastModel::instance(), nullptr, this, nullptr);
     m_fx.reset();
+}
+
+void TestRestInterceptor::sendToFailingQuiz(int status, const QByteArray& body,
+                                            const QByteArray& contentType) {
+    Fault fault = Fault::replaceBody(body, contentType);
+    fault.status = status;
+    m_fx->portal.setFault(kQuiz, fault);
 }
 
 void TestRestInterceptor::reactions_data() {
@@ -114,9 +143,7 @@ void TestRestInterceptor::reactions() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QStringList, events);
-    Fault fault = Fault::replaceBody(body, contentType);
-    fault.status = status;
-    m_fx->portal.setFault(kQuiz, fault);
+    sendToFailingQuiz(status, body, contentType);
 
     // The caller's own handling still sees the failure, after the interceptor's reactions.
     QStringList seenByCaller;
@@ -152,6 +179,50 @@ void TestRestInterceptor::reactions() {
     QCOMPARE(m_events, events);
 }
 
+void TestRestInterceptor::restLayerAloneOnlyReports_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("reports");
+    QTest::newRow("message only") << QByteArray(R"({"message":"Unauthenticated."})")
+                                  << QStringList{"message: Unauthenticated.", "refused"};
+    QTest::newRow("reason: the refusal, then the message")
+        << QByteArray(
+               R"({"message":"This account is registered on another device.","reason":"INVALID_DEVICE"})")
+        << QStringList{"refused", "message: " + kDeviceMessage};
+    QTest::newRow("both values")
+        << QByteArray(R"({"message":"Unauthenticated.","reason":"INVALID_DEVICE"})")
+        << QStringList{"message: Unauthenticated.", "refused", "refused",
+                       "message: Unauthenticated."};
+}
+
+// Without the program's SessionExpiry the API client reports, in order, and does nothing else:
+// no toast, no navigation, the session and the stored token stay.
+void TestRestInterceptor::restLayerAloneOnlyReports() {
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, reports);
+    sendToFailingQuiz(401, body, "application/json");
+    const quint64 generation = Session::instance().generation();
+
+    QStringList reportedBeforeCaller;
+    QObject caller;
+    bool done = false;
+    DioClient().get(m_fx->address(kQuiz))->then(&caller, [&](const ApiResult&) {
+        reportedBeforeCaller = m_reports;
+        done = true;
+    });
+    QTRY_VERIFY(done);
+    QCOMPARE(reportedBeforeCaller, reports);
+    m_fx->timing.advance(DioInterceptor::kClearStorageDelayMs * 2);
+    QCOMPARE(m_reports, reports);
+    QVERIFY(m_events.isEmpty());
+    QCOMPARE(ToastModel::instance().rowCount(), 0);
+    QCOMPARE(
+        Navigator::instance().stackNames(),
+        QStringList({QString::fromLatin1(Routes::landingView), QString::fromLatin1(Routes::home)}));
+    QVERIFY(Storage::getValue().has_value());
+    QCOMPARE(Session::instance().generation(), generation);
+    QCOMPARE(m_fx->timing.activeTimerCount(), 0);
+}
+
 void TestRestInterceptor::noReactionWithoutAnswer_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("refused connection") << "refused";
@@ -176,9 +247,10 @@ void TestRestInterceptor::noReactionWithoutAnswer() {
     QVERIFY(!result.hasResponse());
     m_fx->timing.advance(2000);
     QVERIFY(m_events.isEmpty());
+    QVERIFY(m_reports.isEmpty());
     QCOMPARE(Navigator::instance().stackNames().size(), 2);
     QVERIFY(Storage::getValue().has_value());
 }
 
 QEMI_TEST_MAIN(TestRestInterceptor)
-#include "tst_rest_interceptor.moc"
+#include "test_rest_interceptor.moc"

@@ -77,4 +77,4 @@ void TestRestTls::acceptedWithCaFromSetting() {
 }
 
 QEMI_TEST_MAIN(TestRestTls)
-#include "tst_rest_tls.moc"
+#include "test_rest_tls.moc"

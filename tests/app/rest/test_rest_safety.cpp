@@ -215,4 +215,4 @@ void TestRestSafety::tokenNeverLogged() {
 }
 
 QEMI_TEST_MAIN(TestRestSafety)
-#include "tst_rest_safety.moc"
+#include "test_rest_safety.moc"

@@ -174,4 +174,4 @@ void TestRestEndpoints::endpoint() {
 }
 
 QEMI_TEST_MAIN(TestRestEndpoints)
-#include "tst_rest_endpoints.moc"
+#include "test_rest_endpoints.moc"

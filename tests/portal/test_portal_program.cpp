@@ -123,4 +123,4 @@ void TestPortalProgram::refusesIncompleteOptions() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalProgram)
-#include "tst_portal_program.moc"
+#include "test_portal_program.moc"

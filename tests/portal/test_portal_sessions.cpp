@@ -117,4 +117,4 @@ void TestPortalSessions::signInPageEndsWithLinkCarryingFreshToken() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalSessions)
-#include "tst_portal_sessions.moc"
+#include "test_portal_sessions.moc"

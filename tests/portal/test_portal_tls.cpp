@@ -57,4 +57,4 @@ void TestPortalTls::refusesUnreadableCertificate() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalTls)
-#include "tst_portal_tls.moc"
+#include "test_portal_tls.moc"

@@ -246,4 +246,4 @@ void TestPortalUploads::progressReportsAreKept() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalUploads)
-#include "tst_portal_uploads.moc"
+#include "test_portal_uploads.moc"

@@ -1,3 +1,6 @@
+#include "app/common/rest/api/assignment_api.h"
+#include "app/common/rest/api/contact_api.h"
+#include "app/common/rest/api/profile_api.h"
 #include "app/common/rest/dio_client.h"
 #include "app/common/rest/endpoints.h"
 #include "app/common/util/app_settings.h"
@@ -31,7 +34,8 @@ FormFields assignmentFields() {
 
 } // namespace
 
-// The multipart helpers (fields, order, file names, status values) and getBlob's bytes.
+// Multipart uploads (fields, order, file names, status values): the generic DioClient::upload and
+// the portal's upload endpoints built on it; and getBlob's bytes.
 class TestRestUploads : public QObject {
     Q_OBJECT
 
@@ -56,22 +60,22 @@ private:
 };
 
 DioReply* TestRestUploads::send(const QString& operation, const std::optional<QString>& file) {
-    const DioClient client;
-    if (operation == "uploadAssignment") {
-        return client.uploadAssignment(file, assignmentFields());
+    if (operation == "submitAssignment") {
+        return api::submitAssignment(file, assignmentFields());
     }
     if (operation == "sendMessage") {
-        return client.sendMessageWithOptionalFile(
-            file, {{"message", file ? "" : "hello"}, {"type", file ? ".jpg" : ""}});
+        return api::sendMessage(file,
+                                {{"message", file ? "" : "hello"}, {"type", file ? ".jpg" : ""}});
     }
-    if (operation == "feedback") {
-        return client.uploadFile(
-            AppSettings::instance().portalAddress(path(Endpoints::feedbackSubmit)),
-            "attachment_file", *file,
-            {{"batch_id", PortalSeed::batchId}, {"feedback_message", "Thanks"}});
+    if (operation == "upload") {
+        // The generic upload, as the feedback form sends it: the fields, then the file.
+        QList<FormPart> parts =
+            fieldParts({{"batch_id", PortalSeed::batchId}, {"feedback_message", "Thanks"}});
+        parts.append(FormPart::file("attachment_file", *file));
+        return DioClient().upload(
+            AppSettings::instance().portalAddress(path(Endpoints::feedbackSubmit)), parts);
     }
-    return client.uploadFile(AppSettings::instance().portalAddress(path(Endpoints::profileImage)),
-                             "profile_image", *file);
+    return api::uploadProfileImage(*file);
 }
 
 void TestRestUploads::multipartParts_data() {
@@ -82,13 +86,13 @@ void TestRestUploads::multipartParts_data() {
     QTest::addColumn<QStringList>("parts");
     QTest::addColumn<int>("status"); // uploadStatus()
     QTest::newRow("assignment with a file")
-        << "uploadAssignment"
+        << "submitAssignment"
         << "report final.pdf" << path(Endpoints::assignmentSubmit)
         << QStringList{"remarks:", "batch_id:12", "user_id:1207", "assignment_id:201",
                        "submissions_file@report final.pdf"}
         << 200;
     QTest::newRow("assignment without a file: four text fields only")
-        << "uploadAssignment" << QString() << path(Endpoints::assignmentSubmit)
+        << "submitAssignment" << QString() << path(Endpoints::assignmentSubmit)
         << QStringList{"remarks:", "batch_id:12", "user_id:1207", "assignment_id:201"}
         << 400; // the portal wants the file (422)
     QTest::newRow("message with a file: the file first")
@@ -98,13 +102,13 @@ void TestRestUploads::multipartParts_data() {
     QTest::newRow("message without a file")
         << "sendMessage" << QString() << path(Endpoints::contactSubmit)
         << QStringList{"message:hello", "type:"} << 200;
-    QTest::newRow("feedback: fields, then the file; status 201")
-        << "feedback"
+    QTest::newRow("generic upload: fields, then the file; status 201")
+        << "upload"
         << "notes.txt" << path(Endpoints::feedbackSubmit)
         << QStringList{"batch_id:12", "feedback_message:Thanks", "attachment_file@notes.txt"}
         << 201;
     QTest::newRow("file name with quotes cannot break the part's header")
-        << "feedback"
+        << "upload"
         << "say \"hi\".txt" << path(Endpoints::feedbackSubmit)
         << QStringList{"batch_id:12", "feedback_message:Thanks", "attachment_file@say %22hi%22.txt"}
         << 201;
@@ -139,8 +143,8 @@ void TestRestUploads::multipartParts() {
         }
     }
     QCOMPARE(seen, parts);
-    if (operation == "uploadAssignment" && result.ok()) {
-        // uploadAssignment yields the portal's answer on success.
+    if (operation == "submitAssignment" && result.ok()) {
+        // submitAssignment yields the portal's answer on success.
         QCOMPARE(result.data.toObject().value("success"), QJsonValue(true));
         QVERIFY(m_fx->portal.isAssignmentSubmitted(PortalSeed::assignmentOpen));
     }
@@ -150,7 +154,7 @@ void TestRestUploads::uploadFailuresYield400_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("reachesPortal");
-    for (const char* op : {"uploadAssignment", "sendMessage", "feedback"}) {
+    for (const char* op : {"submitAssignment", "sendMessage", "upload"}) {
         QTest::addRow("%s: file missing", op) << op << "missing file" << false;
         QTest::addRow("%s: a folder as file", op) << op << "folder" << false;
         QTest::addRow("%s: refused connection", op) << op << "refused" << false;
@@ -165,9 +169,9 @@ void TestRestUploads::uploadFailuresYield400() {
     QFETCH(QString, operation);
     QFETCH(QString, failure);
     QFETCH(bool, reachesPortal);
-    const QString endpoint = operation == "uploadAssignment" ? path(Endpoints::assignmentSubmit)
+    const QString endpoint = operation == "submitAssignment" ? path(Endpoints::assignmentSubmit)
                              : operation == "sendMessage"    ? path(Endpoints::contactSubmit)
-                             : operation == "feedback"       ? path(Endpoints::feedbackSubmit)
+                             : operation == "upload"         ? path(Endpoints::feedbackSubmit)
                                                              : path(Endpoints::profileImage);
     QString file = m_fx->makeFile("upload.bin", kFileBytes);
     if (failure == "missing file") {
@@ -218,4 +222,4 @@ void TestRestUploads::getBlobFailureReachesCaller() {
 }
 
 QEMI_TEST_MAIN(TestRestUploads)
-#include "tst_rest_uploads.moc"
+#include "test_rest_uploads.moc"

@@ -190,4 +190,4 @@ void TestPortalApiShapes::answersInDocumentedShape() {
 }
 
 QTEST_GUILESS_MAIN(TestPortalApiShapes)
-#include "tst_portal_api_shapes.moc"
+#include "test_portal_api_shapes.moc"

@@ -213,4 +213,4 @@ void TestRestSigning::signedNonceAcceptedByPortal() {
 }
 
 QEMI_TEST_MAIN(TestRestSigning)
-#include "tst_rest_signing.moc"
+#include "test_rest_signing.moc"

@@ -1,0 +1,10 @@
+#include "app/common/rest/portal_events.h"
+
+namespace qemi {
+
+PortalEvents& PortalEvents::instance() {
+    static PortalEvents* events = new PortalEvents;
+    return *events;
+}
+
+} // namespace qemi
