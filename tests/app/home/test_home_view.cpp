@@ -124,7 +124,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, heading);
         QFETCH(QString, shot);
-        if (!QFile::exists(":/Qemi/app/common/web/AppWebEngineView.qml")) {
+        if (!QFile::exists(":/Qemi/Widgets/web/AppWebEngineView.qml")) {
             QSKIP("this build has no web view component yet");
         }
         open(id);

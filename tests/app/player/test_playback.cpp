@@ -16,8 +16,19 @@ class TestPlayback : public QObject {
     LocalPortal m_portal;
     HomeController* m_home = nullptr;
 
+    // The tokens of the earlier tests' sessions: a player of an ended session may have sent a
+    // request that the portal takes only after it was reset for the next test.
+    QList<QByteArray> m_earlierTokens;
+
+    // The media requests of this test's session.
     QList<RecordedRequest> mediaRequests(const QString& path) const {
-        return m_portal.requests(path);
+        QList<RecordedRequest> mine;
+        for (const RecordedRequest& r : m_portal.requests(path)) {
+            if (!m_earlierTokens.contains(r.header("authorization"))) {
+                mine.append(r);
+            }
+        }
+        return mine;
     }
     void openLecture(const QVariantMap& video) {
         QSignalSpy opened(m_home->playback()->coursePlayer(), &VideoPlayer::opened);
@@ -32,6 +43,7 @@ private slots:
         m_home = startHome(m_portal);
         QVERIFY(signIn(m_portal, m_home));
     }
+    void cleanup() { m_earlierTokens.append("Bearer " + Session::instance().token().toUtf8()); }
     void cleanupTestCase() { resetAppState(); }
 
     void playersAreConfigured() {

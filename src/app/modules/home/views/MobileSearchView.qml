@@ -14,7 +14,9 @@ Item {
     objectName: "mobileSearchView"
 
     required property HomeController controller
-    readonly property bool keyboardUp: (Qt.inputMethod as InputMethod).keyboardRectangle.height > 100
+    // The on-screen keyboard, where the platform has one.
+    readonly property var inputMethod: Qt.inputMethod
+    readonly property bool keyboardUp: inputMethod.keyboardRectangle.height > 100
 
     Flickable {
         id: scroller
