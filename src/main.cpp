@@ -1,5 +1,5 @@
 #include "app/common/util/app_settings.h"
-#include "app/common/util/initializer.h"
+#include "app/initializer.h"
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
 #include "app/platform/single_instance.h"

@@ -11,7 +11,7 @@
 #include "app/modules/widgets/api_interface_controller.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 #include "app/routes/initial_bindings.h"
 #include "app/session_expiry.h"
 

@@ -7,7 +7,7 @@
 #include "app/core/navigator.h"
 #include "app/core/timing.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi {
 

@@ -8,7 +8,7 @@
 #include "app/modules/profile/profile_routes.h"
 #include "app/modules/quiz/quiz_routes.h"
 #include "app/modules/videos/videos_routes.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi {
 

@@ -11,7 +11,8 @@ void InitialBindings::dependencies() {
     Registry& r = Registry::instance();
     // Both live for the whole process: a second run (at logout) keeps the instances it finds
     // and builds none.
-    r.ensure<HomeController>([] { return new HomeController; }, true);
+    r.ensure<HomeController>([] { return new HomeController; }, true)
+        ->setStartUpBindings(&InitialBindings::dependencies);
     r.ensure<AuthController>([] { return new AuthController; }, true);
     r.lazyPut<ApiInterfaceController>([] { return new ApiInterfaceController; });
 }

@@ -3,7 +3,7 @@
 #include "app/core/registry.h"
 #include "app/modules/home/home_routes.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>

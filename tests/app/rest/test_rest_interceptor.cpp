@@ -6,7 +6,7 @@
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 #include "app/session_expiry.h"
 #include "rest_fixture.h"
 #include "test_environment.h"

@@ -1,4 +1,4 @@
-#include "app/common/util/initializer.h"
+#include "app/initializer.h"
 #include "app/platform/scheme_registrar.h"
 #include "app/platform/updater.h"
 #include "test_environment.h"

@@ -3,7 +3,7 @@
 #include "app/core/registry.h"
 #include "app/modules/home/bindings/about_binding.h"
 #include "app/modules/home/controllers/home_controller.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi::HomeRoutes {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/navigator.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/registry.h"
 #include "app/modules/profile/controllers/profile_controller.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi::ProfileRoutes {
 

@@ -1,7 +1,7 @@
 #include "app/modules/quiz/quiz_routes.h"
 
 #include "app/modules/quiz/bindings/quiz_binding.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi::QuizRoutes {
 

@@ -2,7 +2,7 @@
 
 #include "app/core/registry.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 namespace qemi::VideosRoutes {
 

@@ -5,7 +5,7 @@
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 #include <QLoggingCategory>
 

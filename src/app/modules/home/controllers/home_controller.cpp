@@ -8,6 +8,7 @@
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
+#include "app/core/route_names.h"
 #include "app/core/timing.h"
 #include "app/data/json_reader.h"
 #include "app/modules/home/controllers/lecture_from_environment.h"
@@ -16,8 +17,6 @@
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
-#include "app/routes/app_routes.h"
-#include "app/routes/initial_bindings.h"
 
 #include <QLoggingCategory>
 
@@ -249,7 +248,9 @@ void HomeController::logOut() {
     Timing::current().singleShot(100, this, [] {
         Navigator::instance().offAllNamed(QString::fromLatin1(Routes::loginView));
     });
-    InitialBindings::dependencies();
+    if (m_startUpBindings) {
+        m_startUpBindings();
+    }
 }
 
 void HomeController::showLogoutAppDialog() {

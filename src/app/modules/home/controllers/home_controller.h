@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <qqmlintegration.h>
 
 namespace qemi {
@@ -73,6 +74,10 @@ public:
     // Ends the Session, clears the token store, runs the start-up bindings again and, 100 ms
     // later, leaves the sign-in screen alone on the top-level navigator.
     Q_INVOKABLE void logOut();
+    // The start-up bindings that logout runs again (given by the application's bindings).
+    void setStartUpBindings(std::function<void()> bindings) {
+        m_startUpBindings = std::move(bindings);
+    }
     // Asks the home screen to show the logout dialog.
     Q_INVOKABLE void showLogoutAppDialog();
     // The sidebar's Videos entry opened (fires SetVideo) or closed (fires
@@ -130,6 +135,7 @@ private:
     bool m_isProfileLoading = false;
     QString m_userName;
     bool m_frameAttached = false;
+    std::function<void()> m_startUpBindings;
 };
 
 } // namespace qemi

@@ -3,7 +3,7 @@
 #include "app/common/events/event_bus.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 #include <QLoggingCategory>
 

@@ -9,7 +9,7 @@
 #include "app/modules/quiz/controllers/quiz_controller.h"
 #include "app/modules/quiz/controllers/quiz_logging.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/routes/app_routes.h"
+#include "app/core/route_names.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "app/common/util/initializer.h"
+#include "app/initializer.h"
 
 #include "app/common/rest/network_access.h"
 #include "app/common/storage/storage.h"
