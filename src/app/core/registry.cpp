@@ -4,7 +4,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcRegistry, "qemi.registry")
 
@@ -13,11 +12,6 @@ namespace qemi {
 Registry& Registry::instance() {
     static Registry* registry = new Registry;
     return *registry;
-}
-
-Registry* Registry::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
 }
 
 QObject* Registry::putObject(const QString& typeKey, QObject* object, bool permanent) {
@@ -59,15 +53,6 @@ QObject* Registry::findObject(const QString& typeKey) {
         created(*it, object);
     }
     return it->object;
-}
-
-QObject* Registry::lookup(const QString& typeName) {
-    try {
-        return findObject(typeName);
-    } catch (const RegistryError& e) {
-        qCWarning(lcRegistry) << e.what();
-        return nullptr;
-    }
 }
 
 void Registry::created(Entry& entry, QObject* object) {

@@ -4,12 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <qqmlintegration.h>
 #include <stdexcept>
 #include <type_traits>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace qemi {
 
@@ -29,13 +25,10 @@ public:
 // The registry owns every instance it holds.
 class Registry : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     using Factory = std::function<QObject*()>;
 
     static Registry& instance();
-    static Registry* create(QQmlEngine*, QJSEngine*);
 
     template <class T> T* put(T* object, bool permanent = false) {
         return static_cast<T*>(putObject(key<T>(), object, permanent));
@@ -61,9 +54,8 @@ public:
     template <class T> bool isRegistered() const { return m_entries.contains(key<T>()); }
     template <class T> bool remove() { return removeKey(key<T>()); }
 
-    // Lookup by type name, for views. Returns nullptr (and logs) when the type is unregistered.
-    Q_INVOKABLE QObject* lookup(const QString& typeName);
-    Q_INVOKABLE bool has(const QString& typeName) const { return m_entries.contains(typeName); }
+    // Whether a type of that name has a registration (live or a factory).
+    bool has(const QString& typeName) const { return m_entries.contains(typeName); }
 
     // The route in whose life new instances are created; set by the navigator.
     void setCurrentRoute(quint64 routeKey) { m_currentRoute = routeKey; }
@@ -94,7 +86,8 @@ private:
     void created(Entry& entry, QObject* object);
     void release(Entry& entry);
 
-    // Singletons are reached through instance() (and by views through create()).
+    // The one registry is reached through instance(); views are given their controllers (the
+    // page host's required property), they never look one up.
     Registry() = default;
     QHash<QString, Entry> m_entries;
     quint64 m_currentRoute = 0;

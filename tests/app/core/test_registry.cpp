@@ -80,8 +80,7 @@ private slots:
 
     void unregisteredLookupFails() {
         QVERIFY_THROWS_EXCEPTION(RegistryError, Registry::instance().find<OtherController>());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OtherController.*not found"));
-        QCOMPARE(Registry::instance().lookup("OtherController"), nullptr);
+        QVERIFY(!Registry::instance().has("OtherController"));
     }
 
     void routeReleasesWhatItCreated() {
