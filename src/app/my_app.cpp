@@ -7,11 +7,11 @@
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
+#include "app/core/route_names.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
-#include "app/core/route_names.h"
 #include "app/routes/initial_bindings.h"
 #include "app/session_expiry.h"
 

@@ -5,9 +5,9 @@
 #include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
+#include "app/core/route_names.h"
 #include "app/core/timing.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/core/route_names.h"
 
 namespace qemi {
 

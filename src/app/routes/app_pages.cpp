@@ -1,6 +1,7 @@
 #include "app/routes/app_pages.h"
 
 #include "app/core/registry.h"
+#include "app/core/route_names.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
@@ -8,7 +9,6 @@
 #include "app/modules/profile/profile_routes.h"
 #include "app/modules/quiz/quiz_routes.h"
 #include "app/modules/videos/videos_routes.h"
-#include "app/core/route_names.h"
 
 namespace qemi {
 

@@ -1,9 +1,9 @@
 #include "app/core/controller.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
+#include "app/core/route_names.h"
 #include "app/modules/home/home_routes.h"
 #include "app/routes/app_pages.h"
-#include "app/core/route_names.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #include "app/modules/home/home_routes.h"
 
 #include "app/core/registry.h"
+#include "app/core/route_names.h"
 #include "app/modules/home/bindings/about_binding.h"
 #include "app/modules/home/controllers/home_controller.h"
-#include "app/core/route_names.h"
 
 namespace qemi::HomeRoutes {
 

@@ -1,8 +1,8 @@
 #include "app/modules/profile/profile_routes.h"
 
 #include "app/core/registry.h"
-#include "app/modules/profile/controllers/profile_controller.h"
 #include "app/core/route_names.h"
+#include "app/modules/profile/controllers/profile_controller.h"
 
 namespace qemi::ProfileRoutes {
 

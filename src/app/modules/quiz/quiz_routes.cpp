@@ -1,7 +1,7 @@
 #include "app/modules/quiz/quiz_routes.h"
 
-#include "app/modules/quiz/bindings/quiz_binding.h"
 #include "app/core/route_names.h"
+#include "app/modules/quiz/bindings/quiz_binding.h"
 
 namespace qemi::QuizRoutes {
 

@@ -1,8 +1,8 @@
 #include "app/modules/videos/videos_routes.h"
 
 #include "app/core/registry.h"
-#include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/core/route_names.h"
+#include "app/modules/videos/controllers/video_catalogue_controller.h"
 
 namespace qemi::VideosRoutes {
 

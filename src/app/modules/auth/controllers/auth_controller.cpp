@@ -4,8 +4,8 @@
 #include "app/common/util/app_settings.h"
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
-#include "app/modules/widgets/toast_model.h"
 #include "app/core/route_names.h"
+#include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
 

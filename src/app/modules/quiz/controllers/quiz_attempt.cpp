@@ -5,11 +5,11 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
+#include "app/core/route_names.h"
 #include "app/core/timing.h"
 #include "app/modules/quiz/controllers/quiz_controller.h"
 #include "app/modules/quiz/controllers/quiz_logging.h"
 #include "app/modules/widgets/toast_model.h"
-#include "app/core/route_names.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
