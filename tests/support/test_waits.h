@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace qemi::test {
 
 // True when no request of the shared network manager is on its way any more: every answer the
@@ -35,13 +38,6 @@ inline bool screenshotsWanted() {
     return !qEnvironmentVariableIsEmpty("QEMI_SCREENSHOT_DIR");
 }
 
-// Lets transitions settle before a screenshot; nothing when no screenshot is written.
-inline void settleForScreenshot(int ms) {
-    if (screenshotsWanted()) {
-        QTest::qWait(ms);
-    }
-}
-
 } // namespace qemi::test
 
 namespace qemi::test {
@@ -51,6 +47,39 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->requestUpdate();
     return frames.wait(timeoutMs);
+}
+
+// Whether every page stack of the window has finished moving and no dialog is opening or
+// closing.
+inline bool transitionsSettled(QQuickWindow* window) {
+    const std::function<bool(QQuickItem*)> still = [&still](QQuickItem* item) {
+        if (item->property("busy").toBool()) {
+            return false;
+        }
+        const auto children = item->childItems();
+        return std::all_of(children.cbegin(), children.cend(), still);
+    };
+    if (!still(window->contentItem())) {
+        return false;
+    }
+    const auto objects = window->findChildren<QObject*>();
+    return std::none_of(objects.cbegin(), objects.cend(), [](const QObject* o) {
+        return o->inherits("QQuickPopup") && o->property("visible").toBool() &&
+               !o->property("opened").toBool();
+    });
+}
+
+// With QEMI_SCREENSHOT_DIR set, saves the window as <name>.png in that folder once its
+// transitions have settled and it has drawn the frame that shows it. Nothing otherwise.
+inline void saveScreenshot(QQuickWindow* window, const QString& name) {
+    if (!screenshotsWanted()) {
+        return;
+    }
+    if (!QTest::qWaitFor([window] { return transitionsSettled(window); }, 5000) ||
+        !waitForFrame(window)) {
+        qWarning("the screenshot %s is taken before the window settled", qPrintable(name));
+    }
+    window->grabWindow().save(qEnvironmentVariable("QEMI_SCREENSHOT_DIR") + "/" + name + ".png");
 }
 
 // Resizes the window and waits until its content has taken the new size (the window system

@@ -9,6 +9,7 @@
 #include "app/platform/platform_setup.h"
 #include "app/routes/app_pages.h"
 #include "test_environment.h"
+#include "test_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
@@ -38,13 +39,7 @@ class TestFrame : public QObject {
         return stack && !stack->property("busy").toBool();
     }
     // With QEMI_SCREENSHOT_DIR set, saves the window once its transitions have settled.
-    void saveShot(const QString& name, int settleMs = 400) {
-        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QTest::qWait(settleMs); // only for the picture: no check depends on it
-            m_window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    void saveShot(const QString& name) { test::saveScreenshot(m_window, name); }
 
 private slots:
     void initTestCase() {
@@ -162,7 +157,7 @@ private slots:
         QTRY_VERIFY((dialog = m_window->findChild<QObject*>("exitAppDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("Exit App?"));
-        saveShot("exit-dialog", 300);
+        saveShot("exit-dialog");
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         // Asked again, the same dialog opens again.

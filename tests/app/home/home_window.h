@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
 #include "home_fixture.h"
+#include "test_waits.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -44,15 +45,8 @@ struct HomeWindow {
                            20000);
     }
 
-    // Saves the window as <name>.png into the folder named by QEMI_SCREENSHOT_DIR, when set,
-    // after letting animations settle for settleMs.
-    void saveShot(const QString& name, int settleMs = 500) const {
-        const QByteArray dir = qgetenv("QEMI_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QTest::qWait(settleMs); // animations settle for the picture only
-            window->grabWindow().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    // Saves the window as <name>.png into the folder named by QEMI_SCREENSHOT_DIR, when set.
+    void saveShot(const QString& name) const { saveScreenshot(window, name); }
 };
 
 } // namespace qemi::test

@@ -47,7 +47,7 @@ class TestVideoViews : public QObject {
         }
         return nullptr;
     }
-    void saveShot(const QString& name) { m_shell.saveShot(name, 0); }
+    void saveShot(const QString& name) { m_shell.saveShot(name); }
     // Whether the picture drawn in the item's middle has colour (the test pattern), not black.
     bool showsPicture(QQuickItem* item) {
         const QImage shot = m_window->grabWindow();
@@ -84,7 +84,9 @@ private slots:
         // Its own full-screen and settings buttons are in the bar.
         QVERIFY(inside(block, "videoFullScreen"));
         QVERIFY(inside(block, "videoSettings"));
-        test::settleForScreenshot(1200); // the thumbnail's fade-in, for the picture
+        if (test::screenshotsWanted()) { // the picture shows the thumbnail faded in
+            QTRY_COMPARE(one("welcomeThumbnailImage")->opacity(), 1.0);
+        }
         hover(block);
         saveShot("welcome-block-1280x800");
         click(inside(block, "videoPlayPause"));
@@ -119,7 +121,7 @@ private slots:
         saveShot("video-screen-1280x800");
         QVERIFY(test::resizeWindow(m_window, 500, 800));
         hover(screenBlock());
-        test::settleForScreenshot(200);
+        QTRY_VERIFY(inside(screenBlock(), "videoControlBar"));
         saveShot("video-screen-500x800");
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }

@@ -16,6 +16,7 @@ Item {
 
     NetworkImage {
         id: image
+        objectName: root.objectName + "Image"
         anchors.fill: parent
         source: root.source
         headers: root.headers
