@@ -9,7 +9,6 @@
 #include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCatalogue, "qemi.videos")
@@ -52,8 +51,7 @@ QVariantMap categoryMap(const QString& title, int id, int index, int batchId,
 
 VideoCatalogueController::VideoCatalogueController(VideoPlaybackController* playback,
                                                    QObject* parent)
-    : Controller(parent), m_playback(playback),
-      m_documentsPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    : Controller(parent), m_playback(playback) {
     // The lecture's info tabs follow the current lecture and the selected tab.
     connect(this, &VideoCatalogueController::selectedVideoInfoTabChanged, this,
             &VideoCatalogueController::lectureInfoChanged);
@@ -219,11 +217,9 @@ void VideoCatalogueController::downloadFileByUrl(const QString& url) {
         return; // the Download button shows the progress of the running one meanwhile
     }
     const QUrl address(url);
-    const QString folder =
-        m_documentsPath.isEmpty() ? SaveRule::documentsFolder() : m_documentsPath;
     setDownloadState(true, -1);
-    Download* download =
-        DownloadManager().download(address, folder, DownloadManager::nameFromAddress(address));
+    Download* download = DownloadManager().download(address, documentsPath(),
+                                                    DownloadManager::nameFromAddress(address));
     connect(download, &Download::progress, this, [this](qint64 received, qint64 total) {
         setDownloadState(true, total > 0 ? static_cast<double>(received) / total : -1);
     });
@@ -241,6 +237,10 @@ void VideoCatalogueController::downloadFileByUrl(const QString& url) {
             showNotification(ToastModel::Error, kDownloadFailed);
         }
     });
+}
+
+QString VideoCatalogueController::documentsPath() {
+    return SaveRule::documentsFolder();
 }
 
 bool VideoCatalogueController::showDescriptionTab() const {

@@ -76,9 +76,8 @@ public:
     bool showNotesTab() const;
     bool showNotesDownload() const;
     bool showDescription() const;
-    // The folder downloads are saved into (the Documents folder unless set).
-    const QString& documentsPath() const { return m_documentsPath; }
-    void setDocumentsPath(const QString& path) { m_documentsPath = path; }
+    // The folder downloads are saved into: the save rule's Documents folder.
+    static QString documentsPath();
 
 signals:
     void videoCategoriesChanged();
@@ -114,7 +113,6 @@ private:
     int m_selectedVideoInfoTab = 0;
     bool m_isDownloading = false;
     double m_downloadProgress = 0;
-    QString m_documentsPath;
 };
 
 } // namespace qemi
