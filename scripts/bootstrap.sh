@@ -20,6 +20,7 @@ PACKAGES=(
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri libegl1 fonts-dejavu-core
   dbus gnome-keyring
   ffmpeg mpv imagemagick librsvg2-bin time openssl ca-certificates xdotool
+  ccache
 )
 
 missing=()
