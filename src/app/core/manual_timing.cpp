@@ -58,9 +58,12 @@ void ManualTiming::advance(qint64 ms) {
         if (!next) {
             break;
         }
-        m_now = next->m_due;
+        // A timer the clock has already passed (setNow() jumped ahead, as a suspended machine's
+        // clock does) fires late, at the current time, and a repeating one skips what it missed.
+        m_now = qMax(m_now, next->m_due);
         if (next->m_repeating) {
-            next->m_due += qMax(1, next->m_interval);
+            next->m_due =
+                qMax(next->m_due, m_now - qMax(1, next->m_interval)) + qMax(1, next->m_interval);
         } else {
             next->m_active = false;
         }

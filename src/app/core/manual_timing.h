@@ -7,14 +7,17 @@
 
 namespace qemi {
 
-// A timing whose clock moves only when advance() is called. Timers fire in order of their due
-// time, and at each firing the clock reads that due time. Used by tests and benchmarks.
+// A timing whose clock moves only when advance() or setNow() is called. Timers fire in order of
+// their due time, and at each firing the clock reads that due time; a timer whose due time
+// setNow() jumped past fires late, at the current time. Used by tests and benchmarks.
 class ManualTiming final : public Timing {
 public:
     explicit ManualTiming(qint64 startMs = 1'700'000'000'000);
     ~ManualTiming() override;
 
     qint64 nowMs() const override { return m_now; }
+    // One clock: setNow() moves deadlines as well as dates.
+    qint64 monotonicMs() const override { return m_now; }
     std::unique_ptr<AppTimer> createTimer() override;
 
     void setNow(qint64 ms) { m_now = ms; }

@@ -1,8 +1,13 @@
 #include "app/core/timing.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+
+#if defined(Q_OS_LINUX)
+#include <time.h>
+#endif
 
 namespace qemi {
 namespace {
@@ -27,8 +32,25 @@ private:
 
 class SystemTiming final : public Timing {
 public:
+    SystemTiming() { m_steady.start(); }
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
-    std::unique_ptr<AppTimer> createTimer() override { return std::make_unique<SystemTimer>(); }
+    qint64 monotonicMs() const override {
+#if defined(Q_OS_LINUX)
+        // The boot-time clock, unlike the plain monotonic one, counts a suspended laptop's sleep.
+        timespec ts{};
+        if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0) {
+            return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+        }
+#endif
+        // Elsewhere the steady clock (it counts sleep on Windows and macOS).
+        return m_steady.elapsed();
+    }
+    std::unique_ptr<AppTimer> createTimer() override {
+        return std::make_unique<SystemTimer>();
+    }
+
+private:
+    QElapsedTimer m_steady;
 };
 
 SystemTiming& systemTiming() {

@@ -27,6 +27,9 @@ class Timing {
 public:
     virtual ~Timing() = default;
     virtual qint64 nowMs() const = 0;
+    // Milliseconds from a fixed point in the past on a clock that never goes back and that goes
+    // on while the machine sleeps (where the system offers one): for deadlines, not dates.
+    virtual qint64 monotonicMs() const = 0;
     virtual std::unique_ptr<AppTimer> createTimer() = 0;
 
     // Runs fn once after delayMs, unless context is destroyed first.

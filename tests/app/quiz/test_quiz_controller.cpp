@@ -523,6 +523,86 @@ private slots:
         QCOMPARE(toastTitles(), QStringList({kSubmitted}));
     }
 
+    // The time runs out while the student's own submission waits, and that submission does not
+    // go through: the automatic one follows at once, never two at the same time.
+    void timeOutAfterAFailedManualSubmission_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("500") << Fault::httpStatus(500)
+                             << QStringList({kNotSubmitted, kTimeUp, kSubmitted});
+        QTest::newRow("dropped") << Fault::dropConnection()
+                                 << QStringList({kNotSubmitted, kTimeUp, kSubmitted});
+        QTest::newRow("refused") << Fault::withValue("success", false)
+                                 << QStringList({kTimeUp, kSubmitted});
+    }
+    void timeOutAfterAFailedManualSubmission() {
+        QFETCH(Fault, fault);
+        QFETCH(QStringList, toasts);
+        openQuiz();
+        start(PortalSeed::quizOpenOneMinute);
+        m_quiz->updateUserAnswers(0, "#menu");
+        tick(59);
+        fault.delayMs = 1000;
+        fault.times = 1; // only the student's submission
+        m_portal.setFault("/api/quiz/submit", fault);
+        m_quiz->submitQuizNow(false);
+        tick(3); // the time-out falls while the request waits
+        QVERIFY(!m_quiz->isCountdownRunning());
+        QVERIFY(m_quiz->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(m_portal.requests("/api/quiz/submit").size() == 2, 10000);
+        QTRY_VERIFY(!m_quiz->isSubmitting());
+        QCOMPARE(m_portal.quizSubmissions().last().message, QString("Auto Submited"));
+        QCOMPARE(lastAnswer(), QJsonArray({"#menu", QJsonValue::Null, QJsonValue::Null}));
+        QTRY_VERIFY(!m_quiz->hasQuizDetail());
+        QCOMPARE(toastTitles(), toasts);
+        QCOMPARE(m_portal.requests("/api/quiz/submit").size(), 2);
+    }
+
+    // The countdown reads the clock: a tick that comes late (a suspended laptop, a stalled loop)
+    // shows the time really left, and the first tick after the deadline submits.
+    void lateTicksShowTheTimeLeft() {
+        openQuiz();
+        start(PortalSeed::quizOpenOneMinute);
+        tick();
+        QCOMPARE(m_quiz->remainingTime(), QString("00:01:00"));
+        m_timing->setNow(m_timing->nowMs() + 29'500); // no tick for 29.5 s
+        m_timing->advance(0);
+        QCOMPARE(m_quiz->remainingTime(), QString("00:00:31"));
+        m_timing->advance(500); // back on the whole seconds since the start
+        QCOMPARE(m_quiz->remainingTime(), QString("00:00:30"));
+        tick(29);
+        QCOMPARE(m_quiz->remainingTime(), QString("00:00:01"));
+        QVERIFY(m_portal.quizSubmissions().isEmpty());
+        m_timing->setNow(m_timing->nowMs() + 3'600'000); // asleep for an hour
+        m_timing->advance(0);
+        QCOMPARE(m_quiz->remainingTime(), QString("00:00:00"));
+        QVERIFY(!m_quiz->isCountdownRunning());
+        QTRY_COMPARE(m_portal.quizSubmissions().size(), 1);
+        QCOMPARE(m_portal.quizSubmissions().first().message, QString("Auto Submited"));
+    }
+
+    // Durations the clock cannot hold are cut to a year; below zero is no time at all.
+    void extremeDurations_data() {
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("firstTick");
+        QTest::newRow("largest") << "9223372036854775807"
+                                 << "8784:00:00";
+        QTest::newRow("smallest") << "-9223372036854775808"
+                                  << "00:00:00";
+        QTest::newRow("a year and a day") << "528480"
+                                          << "8784:00:00";
+    }
+    void extremeDurations() {
+        QFETCH(QString, minutes);
+        QFETCH(QString, firstTick);
+        openQuiz();
+        m_portal.setFault("/api/quiz/details", Fault::withValue("data.time", minutes));
+        start(PortalSeed::quizOpen);
+        tick();
+        QCOMPARE(m_quiz->remainingTime(), firstTick);
+        QCOMPARE(m_quiz->isCountdownRunning(), firstTick != "00:00:00");
+    }
+
     // A new attempt starts clean even after an automatic submission that failed: its own
     // answers, its own countdown, and a time-out that submits again.
     void newAttemptStartsClean() {

@@ -13,7 +13,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace qemi {
 
@@ -46,6 +48,7 @@ void QuizController::startQuiz(int quizId) {
     }
     // A new attempt starts clean: no answers, no detail and no flag of an earlier attempt.
     m_hasAutoSubmitted = false;
+    m_autoSubmitPending = false;
     clearQuizDetail();
     fetchQuizDetailsById(quizId);
     std::optional<Quiz> selected;
@@ -101,22 +104,31 @@ void QuizController::startQuizAttempt(const QString& time) {
     if (!ok) {
         throw std::invalid_argument("the quiz time is not a whole number of minutes");
     }
-    m_remainingSeconds = qMax<qint64>(0, minutes) * 60;
+    m_countdownSeconds = std::clamp<qint64>(minutes, 0, kMaxQuizMinutes) * 60;
+    m_countdownStartMs = Timing::current().monotonicMs();
     m_countdownTimer = Timing::current().createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, &QuizController::onCountdownTick);
-    m_countdownTimer->start(kTickMs, true);
+    m_countdownTimer->start(kTickMs, false);
 }
 
 void QuizController::onCountdownTick() {
     if (!m_countdownTimer) {
         return;
     }
-    setRemainingTime(updateQuizTime(m_remainingSeconds));
-    --m_remainingSeconds;
-    if (m_remainingSeconds >= 0) {
+    // Whole seconds since the start, from the clock rather than from the number of ticks.
+    const qint64 elapsedMs = qMax<qint64>(0, Timing::current().monotonicMs() - m_countdownStartMs);
+    const qint64 ticks = elapsedMs / kTickMs;
+    if (ticks >= 1) {
+        // The k-th second shows the duration less k - 1 seconds: a 30-minute quiz shows
+        // 00:30:00 one second after the start; the second that shows 00:00:00 ends it.
+        setRemainingTime(updateQuizTime(qMax<qint64>(0, m_countdownSeconds + 1 - ticks)));
+    }
+    if (ticks <= m_countdownSeconds) {
+        // The next whole second after the start.
+        m_countdownTimer->start(int((ticks + 1) * kTickMs - elapsedMs), false);
         return;
     }
-    // The tick that showed 00:00:00: the time is up.
+    // The time is up.
     m_countdownTimer->stop();
     if (m_hasAutoSubmitted) {
         return;
@@ -124,8 +136,10 @@ void QuizController::onCountdownTick() {
     m_hasAutoSubmitted = true;
     stopQuiz();
     if (m_isSubmitting) {
-        // The student's own submission is on its way: it stands for the automatic one.
+        // The student's own submission is on its way: it stands for the automatic one unless it
+        // fails or is refused, when the automatic one follows at once.
         qCInfo(lcQuiz) << "time is up while the answers are being submitted";
+        m_autoSubmitPending = true;
         return;
     }
     showNotification(ToastModel::Info, kTimeUp);
@@ -186,19 +200,31 @@ void QuizController::submitQuizNow(bool isAuto) {
 void QuizController::onSubmitAnswer(const ApiResult& result) {
     setSubmitting(false);
     emit updated();
+    // A submission that did not go through after the time ran out is followed by the automatic
+    // one at once: the answers are never left unsent.
+    const bool autoSubmitNext = std::exchange(m_autoSubmitPending, false);
+    const auto submitAutomatically = [this, autoSubmitNext]() {
+        if (autoSubmitNext && m_quizDetail) {
+            showNotification(ToastModel::Info, kTimeUp);
+            submitQuizNow(true);
+        }
+    };
     if (!result.ok()) {
         qCDebug(lcQuiz) << "the answers were not submitted:" << result.errorText;
         showNotification(ToastModel::Error, kNotSubmitted);
         mainAppEventBus().fire(AppEvent::SetHome);
+        submitAutomatically();
         return;
     }
     const QJsonValue success = result.data.toObject().value(QStringLiteral("success"));
     if (!success.isBool()) {
         qCDebug(lcQuiz) << "the portal's answer to the submission has no success flag";
+        submitAutomatically();
         return;
     }
     if (!success.toBool()) {
         qCDebug(lcQuiz) << "the portal refused the submission";
+        submitAutomatically();
         return;
     }
     showNotification(ToastModel::Success, kSubmitted);

@@ -128,6 +128,7 @@ void QuizController::endSession() {
     abortRequests();
     stopFetchingQuizTimer();
     m_hasAutoSubmitted = false;
+    m_autoSubmitPending = false;
     clearQuizDetail();
     setSubmitting(false);
     setDetailLoadState(0);

@@ -50,6 +50,8 @@ class QuizController : public qemi::Controller {
 public:
     static constexpr int kPollIntervalMs = 5000;
     static constexpr int kTickMs = 1000;
+    // A longer duration (a year) is a mistake of the portal's data; it is cut to this.
+    static constexpr qint64 kMaxQuizMinutes = 60LL * 24 * 366;
 
     explicit QuizController(QObject* parent = nullptr);
     ~QuizController() override;
@@ -66,8 +68,9 @@ public:
     // A card's "Start": loads the quiz and shows the attempt page.
     Q_INVOKABLE void startQuiz(int quizId);
     Q_INVOKABLE void fetchQuizDetailsById(int quizId);
-    // Starts the countdown for a duration in whole minutes given as text; nothing when one
-    // runs. Throws std::invalid_argument when the text is not a whole number.
+    // Starts the countdown for a duration in whole minutes given as text (0 to kMaxQuizMinutes;
+    // beyond, the nearest); nothing when one runs. Throws std::invalid_argument when the text is
+    // not a whole number.
     void startQuizAttempt(const QString& time);
     // "hh:mm:ss", each part at least two digits.
     Q_INVOKABLE static QString updateQuizTime(qint64 seconds);
@@ -138,8 +141,14 @@ private:
     QVariantList m_answers;
     QString m_remainingTime = QStringLiteral("00:00:00");
     std::unique_ptr<AppTimer> m_countdownTimer;
-    qint64 m_remainingSeconds = 0;
+    // The countdown runs from a deadline: its length and the moment it started on the monotonic
+    // clock, so a late tick (a suspended laptop, a busy loop) shows the true time left.
+    qint64 m_countdownSeconds = 0;
+    qint64 m_countdownStartMs = 0;
     bool m_hasAutoSubmitted = false;
+    // The time ran out while the student's own submission was on its way: if that one fails or
+    // is refused, the automatic one follows at once.
+    bool m_autoSubmitPending = false;
     bool m_isSubmitting = false;
     QPointer<DioReply> m_detailReply;
     QPointer<DioReply> m_submitReply;
