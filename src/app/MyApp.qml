@@ -31,18 +31,19 @@ ApplicationWindow {
         anchors.fill: parent
         apiInterface: window.apiInterface
 
-        NavigatorView {
-            id: rootNavigator
-            objectName: "rootNavigator"
-            anchors.fill: parent
-            navigatorId: 0
+        content: Component {
+            NavigatorView {
+                objectName: "rootNavigator"
+                navigatorId: 0
+            }
         }
     }
 
     // The back action: the page may answer it (the sign-in screen shows the exit dialog);
     // otherwise the top page is popped.
     function goBack() {
-        const host = rootNavigator.currentItem as PageHost
+        const navigator = base.contentItem as NavigatorView
+        const host = navigator ? navigator.currentItem as PageHost : null
         if (host && host.handleBack())
             return
         Navigator.back(0)

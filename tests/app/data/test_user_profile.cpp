@@ -88,9 +88,15 @@ private slots:
             << "data.dynamic_options.title" << std::optional(null) << "data.dynamic_options.title";
         QTest::newRow("google id a number")
             << "data.data.google_id" << std::optional(QJsonValue(7)) << "data.data.google_id";
+        QTest::newRow("hardware id an object")
+            << "data.data.hardware_id" << std::optional(QJsonValue(QJsonObject{}))
+            << "data.data.hardware_id";
         // Defaults and optional blocks.
         QTest::newRow("roll no null") << "data.data.roll_no" << std::optional(null) << "";
         QTest::newRow("address missing") << "data.data.address" << removed() << "";
+        QTest::newRow("google id missing") << "data.data.google_id" << removed() << "";
+        QTest::newRow("hardware id missing") << "data.data.hardware_id" << removed() << "";
+        QTest::newRow("hardware id null") << "data.data.hardware_id" << std::optional(null) << "";
         QTest::newRow("image any")
             << "data.data.image" << std::optional(QJsonValue(QJsonObject{})) << "";
         QTest::newRow("batch empty")

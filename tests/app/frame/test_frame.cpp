@@ -138,15 +138,30 @@ private slots:
         QTRY_VERIFY(!visibleItems("continueToGoogle").isEmpty());
     }
 
-    void retryPanelNeverShows() {
+    // A retry builds the navigator anew: a new page stack showing the same page, ready for
+    // input; the retry panel itself never shows.
+    void retryRebuildsTheContent() {
         QQuickItem* panel = items("retryPanel").value(0);
         QVERIFY(panel);
-        QObject* base = panel->parentItem();
-        const int before = base->property("revision").toInt();
+        QPointer<QObject> before = m_window->findChild<QObject*>("rootNavigator");
+        QVERIFY(before);
+        QPointer<QQuickItem> pageBefore = visibleItems("continueToGoogle").value(0);
+        QVERIFY(pageBefore);
         Registry::instance().find<ApiInterfaceController>()->onRetryTap();
-        QCOMPARE(base->property("revision").toInt(), before + 1);
+        QTRY_VERIFY(!before);
+        QTRY_VERIFY(!pageBefore);
+        QObject* after = m_window->findChild<QObject*>("rootNavigator");
+        QVERIFY(after);
+        QTRY_COMPARE(visibleItems("continueToGoogle").size(), 1);
+        QTRY_VERIFY(pagesSettled());
         QVERIFY(!panel->isVisible());
         QCOMPARE(Navigator::instance().currentRoute(0), QString("/loginView"));
+        // The new stack follows the navigator as the old one did.
+        const int depth = after->property("depth").toInt();
+        Navigator::instance().toNamed("/loginView");
+        QTRY_COMPARE(after->property("depth").toInt(), depth + 1);
+        QVERIFY(Navigator::instance().back(0));
+        QTRY_COMPARE(after->property("depth").toInt(), depth);
     }
 
     void exitDialogOnRequest() {

@@ -47,8 +47,9 @@ UserData UserData::fromJson(const JsonReader& json) {
     u.phone = json.stringOr(QStringLiteral("phone"));
     u.profileImage = json.stringOr(QStringLiteral("profile_image"));
     u.rollNo = json.stringOr(QStringLiteral("roll_no"));
-    json.validate(QStringLiteral("google_id"), K::String, true);
-    json.validate(QStringLiteral("hardware_id"), K::String, true);
+    // Checked when present (text or null) and not kept: a profile without them still loads.
+    json.optionalString(QStringLiteral("google_id"));
+    json.optionalString(QStringLiteral("hardware_id"));
     json.validate(QStringLiteral("status"), K::Int);
     u.verify = json.requiredInt(QStringLiteral("verify"));
     u.zoomLink = json.stringOr(QStringLiteral("zoom_link"));

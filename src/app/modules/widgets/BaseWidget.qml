@@ -1,18 +1,22 @@
 import QtQuick
 import Qemi.Core
 import Qemi.Widgets
-// Wraps the whole navigator. Rebuilds its content when the ApiInterfaceController asks; its
-// retry panel stays hidden.
+// Wraps the whole navigator. When the ApiInterfaceController asks for a retry, the content is
+// built anew from its component (a navigator rebuilds its pages from the Navigator's stacks);
+// the retry panel stays hidden.
 Item {
     id: root
 
-    default property alias content: holder.data
-    property int revision: 0
+    // What is shown; built at once and again on every retry.
+    property Component content
     required property ApiInterfaceController apiInterface
+    readonly property Item contentItem: holder.item
 
-    Item {
+    Loader {
         id: holder
+        objectName: "baseContent"
         anchors.fill: parent
+        sourceComponent: root.content
     }
 
     Rectangle {
@@ -30,6 +34,9 @@ Item {
 
     Connections {
         target: root.apiInterface
-        function onUpdated() { root.revision++ }
+        function onUpdated() {
+            holder.active = false
+            holder.active = true
+        }
     }
 }
