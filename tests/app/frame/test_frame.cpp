@@ -164,6 +164,27 @@ private slots:
         QTRY_COMPARE(after->property("depth").toInt(), depth);
     }
 
+    // Text from the portal in a toast is shown as written: markup in it is neither applied nor
+    // followed (no bold, no line break, no image fetched).
+    void toastTextIsPlain() {
+        ToastModel::instance().clear();
+        showNotification(ToastModel::Error, "A");
+        showNotification(ToastModel::Error, "<b>A</b><br>B");
+        QQuickItem* plain = nullptr;
+        QQuickItem* marked = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* label : visibleItems("toastTitle")) {
+                (label->property("text").toString() == "A" ? plain : marked) = label;
+            }
+            return plain && marked;
+        }());
+        QCOMPARE(marked->property("lineCount").toInt(), 1);
+        QVERIFY2(marked->property("contentWidth").toReal() >
+                     5 * plain->property("contentWidth").toReal(),
+                 "the tags are not shown as text");
+        ToastModel::instance().clear();
+    }
+
     void exitDialogOnRequest() {
         // The dialog is built when first asked for.
         QVERIFY(!m_window->findChild<QObject*>("exitAppDialog"));

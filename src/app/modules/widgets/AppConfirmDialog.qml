@@ -26,6 +26,7 @@ Dialog {
 
     header: Text {
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.family: AppTheme.fontFamily
@@ -47,7 +48,9 @@ Dialog {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            objectName: "dialogMessage"
             text: dialog.message
+            textFormat: Text.PlainText
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.bodyMedium + 2
             color: "#333333"

@@ -55,7 +55,10 @@ Rectangle {
         anchors.right: close.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        objectName: "toastTitle"
         text: card.title
+        // Portal text: shown as it is, never read as markup.
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 4
         elide: Text.ElideRight

@@ -40,6 +40,7 @@ Dialog {
 
     header: Text {
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.family: AppTheme.fontFamily
@@ -50,6 +51,7 @@ Dialog {
     contentItem: Text {
         objectName: "webErrorText"
         text: "Code: " + dialog.code + "\nMessage: " + dialog.message
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.bodyMedium + 2
