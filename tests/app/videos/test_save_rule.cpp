@@ -77,12 +77,17 @@ private slots:
         QTest::newRow("second taken") << "notes.pdf" << 2 << "notes(2).pdf";
         QTest::newRow("two dots") << "week1.notes.pdf" << 1 << "week1.notes(1).pdf";
         QTest::newRow("no extension") << "README" << 1 << "README(1)";
-        QTest::newRow("empty base") << ".pdf" << 0 << ".pdf";
+        QTest::newRow("empty base") << ".pdf" << 0 << "_pdf";
+        QTest::newRow("hidden file") << ".bash_profile" << 0 << "_bash_profile";
+        QTest::newRow("hidden base") << ".notes.pdf" << 1 << "_notes(1).pdf";
+        QTest::newRow("right-to-left override") << "notes\u202Efdp.exe" << 0 << "notes_fdp.exe";
+        QTest::newRow("zero-width joiner") << "a\u200Db.pdf" << 0 << "a_b.pdf";
+        QTest::newRow("C1 control") << "a\u0085b.pdf" << 0 << "a_b.pdf";
         QTest::newRow("parent step") << ".." << 0 << "download.";
         QTest::newRow("current folder") << "." << 0 << "download.";
         QTest::newRow("empty") << "" << 0 << "download";
-        QTest::newRow("backslashes") << "..\\..\\evil.exe" << 0 << ".._.._evil.exe";
-        QTest::newRow("slashes") << "../../etc/passwd" << 0 << ".._.._etc_passwd";
+        QTest::newRow("backslashes") << "..\\..\\evil.exe" << 0 << "_._.._evil.exe";
+        QTest::newRow("slashes") << "../../etc/passwd" << 0 << "_._.._etc_passwd";
         QTest::newRow("drive") << "C:\\Windows\\x.dll" << 0 << "C__Windows_x.dll";
         QTest::newRow("colon in extension") << "a.b:c" << 0 << "a.b_c";
         QTest::newRow("reserved") << "a<b>|?*\".txt" << 0 << "a_b_____.txt";
@@ -102,7 +107,7 @@ private slots:
         QTest::newRow("query dropped") << "https://p.example/n/a.pdf?x=1/2"
                                        << "a.pdf";
         QTest::newRow("encoded backslash") << "https://p.example/n/..%5C..%5Cx.pdf"
-                                           << ".._.._x.pdf";
+                                           << "_._.._x.pdf";
         QTest::newRow("encoded slash") << "https://p.example/n/..%2F..%2Fx.pdf"
                                        << "x.pdf";
         QTest::newRow("folder") << "https://p.example/n/"
@@ -128,6 +133,19 @@ private slots:
         QTest::newRow("gap at (1)") << QStringList{"report.pdf", "report(2).pdf"} << 1
                                     << QStringList{"report(1).pdf", "report(2).pdf", "report.pdf"};
     }
+    // A link at the chosen name is a taken name even when it points nowhere: the file is saved
+    // beside it, and nothing is written where the link points.
+    void danglingLinkIsTaken() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("elsewhere/report.pdf");
+        QVERIFY(QFile::link(target, dir.filePath("report.pdf")));
+        const QString path = SaveRule::saveBytes(dir.path(), {"report", "pdf"}, "new");
+        QCOMPARE(QFileInfo(path).fileName(), QString("report(1).pdf"));
+        QVERIFY(QFileInfo(dir.filePath("report.pdf")).isSymLink());
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(SaveRule::freePath(dir.path(), {"report", "pdf"}), dir.filePath("report(2).pdf"));
+    }
+
     void takenNames() {
         QFETCH(QStringList, existing);
         QFETCH(int, saves);

@@ -17,7 +17,17 @@ constexpr int kMaxChoices = 100000;
 
 bool isUnsafe(QChar c) {
     static const QString reserved = QStringLiteral("/\\:<>\"|?*");
-    return c.unicode() < 0x20 || c.unicode() == 0x7f || reserved.contains(c);
+    // Control characters, and format characters such as the right-to-left override that make
+    // "notes\u202Efdp.exe" read as "notesexe.pdf".
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           reserved.contains(c);
+}
+
+// A file at the path, or a link there even when it points nowhere: either way the name is taken.
+bool isTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 [[noreturn]] void fail(const QString& text) {
@@ -44,7 +54,12 @@ QString SaveName::fileName(int n) const {
     if (n > 0) {
         b += QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
     }
-    return b + ext;
+    QString name = b + ext;
+    if (name.startsWith(QLatin1Char('.'))) {
+        // No hidden files: ".bash_profile" is saved as "_bash_profile".
+        name[0] = QLatin1Char('_');
+    }
+    return name;
 }
 
 QString SaveRule::documentsFolder() {
@@ -67,7 +82,7 @@ QString SaveRule::freePath(const QString& folder, const SaveName& name) {
     const QDir dir(folder);
     for (int n = 0; n < kMaxChoices; ++n) {
         const QString path = dir.filePath(name.fileName(n));
-        if (!QFileInfo::exists(path)) {
+        if (!isTaken(path)) {
             return path;
         }
     }
@@ -107,7 +122,7 @@ QString SaveRule::commit(QTemporaryFile& file, const QString& folder, const Save
         if (QFileInfo(path).absoluteDir().canonicalPath() != canonicalFolder) {
             fail(QStringLiteral("%1 is not inside %2").arg(path, folder));
         }
-        if (QFileInfo::exists(path)) {
+        if (isTaken(path)) {
             continue;
         }
         // A rename never replaces an existing file: a name taken meanwhile is skipped.
@@ -116,7 +131,7 @@ QString SaveRule::commit(QTemporaryFile& file, const QString& folder, const Save
             qCDebug(lcDownload).noquote() << "File downloaded successfully: " + path;
             return path;
         }
-        if (!QFileInfo::exists(path)) {
+        if (!isTaken(path)) {
             fail(QStringLiteral("cannot save %1: %2").arg(path, file.errorString()));
         }
     }

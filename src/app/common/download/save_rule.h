@@ -27,10 +27,12 @@ struct SaveName {
 // certificates):
 //
 // 1. The file goes into a folder (the user's Documents folder) under a plain name: directory
-//    separators ("/", "\"), drive colons and the other characters that a file name cannot hold
-//    are replaced by "_", so a name from the portal such as "..\..\x.exe" or "../x" stays inside
-//    the folder.
-// 2. When "name.ext" is taken, the first free "name(n).ext" for n = 1, 2, 3, ... is used.
+//    separators ("/", "\"), drive colons, control and format characters (the right-to-left
+//    override) and the other characters that a file name cannot hold are replaced by "_", so a
+//    name from the portal such as "..\..\x.exe" or "../x" stays inside the folder; a leading
+//    "." becomes "_", so no hidden file is made (".bash_profile" -> "_bash_profile").
+// 2. When "name.ext" is taken (a file, or a link even when it points nowhere), the first free
+//    "name(n).ext" for n = 1, 2, 3, ... is used.
 // 3. The bytes are written into a temporary file in the same folder and renamed to the chosen
 //    name only once complete; a failed save leaves nothing behind, and a taken name is never
 //    overwritten.
