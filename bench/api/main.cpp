@@ -29,14 +29,14 @@ constexpr int kWarmUp = 5;
 // Keeps the bench's token in memory: the user's own token store stays untouched.
 class MemoryTokenBackend final : public TokenBackend {
 public:
-    std::optional<QString> read() override { return m_value; }
-    bool write(const QString& value) override {
+    void read(ReadDone done) override { done({m_value, {}}); }
+    void write(const QString& value, Done done) override {
         m_value = value;
-        return true;
+        done(true);
     }
-    bool erase() override {
+    void erase(Done done) override {
         m_value.reset();
-        return true;
+        done(true);
     }
     QString name() const override { return QStringLiteral("memory"); }
 

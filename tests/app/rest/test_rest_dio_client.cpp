@@ -1,6 +1,7 @@
 #include "app/common/rest/api/assignment_api.h"
 #include "app/common/rest/api/contact_api.h"
 #include "app/common/rest/dio_client.h"
+#include "app/common/rest/dio_request.h"
 #include "app/common/rest/endpoints.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
@@ -256,6 +257,8 @@ void TestRestDioClient::failuresWithoutAnswer_data() {
     QTest::newRow("time-out") << "time-out" << int(ApiResult::Error::Timeout);
     QTest::newRow("refused connection") << "refused" << int(ApiResult::Error::Connection);
     QTest::newRow("connection dropped mid-answer") << "drop" << int(ApiResult::Error::Connection);
+    QTest::newRow("answer larger than an answer may be")
+        << "too large" << int(ApiResult::Error::TooLarge);
 }
 
 // No answer: status 0, nothing decoded, the caller's own handling runs.
@@ -270,6 +273,11 @@ void TestRestDioClient::failuresWithoutAnswer() {
         options.timeout = std::chrono::milliseconds(300);
     } else if (kind == "refused") {
         address = QStringLiteral("http://127.0.0.1:%1/api/quiz").arg(closedPort());
+    } else if (kind == "too large") {
+        QByteArray huge(DioRequest::kMaxJsonBody + 1, ' ');
+        huge[0] = '[';
+        huge[huge.size() - 1] = ']';
+        m_fx->portal.setFault(path(Endpoints::quiz), Fault::replaceBody(huge));
     } else {
         m_fx->portal.setFault(path(Endpoints::quiz), Fault::dropConnection());
     }

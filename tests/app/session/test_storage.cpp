@@ -2,8 +2,10 @@
 #include "app/common/storage/storage.h"
 #include "test_environment.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace qemi;
 
@@ -44,8 +46,17 @@ private slots:
         QCOMPARE(Storage::getValue(), std::optional<QString>(""));
     }
 
+    // Private whatever the umask, also when a file readable by others was there before.
     void fallbackFileIsPrivate() {
+        QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        QFile old(path());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
+        Storage::clearStorage();
+        const mode_t umaskBefore = umask(0);
         Storage::saveValue("secret");
+        umask(umaskBefore);
         const QFileInfo file(path());
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther;
@@ -53,6 +64,9 @@ private slots:
         QVERIFY(!(file.permissions() & others));
         const QFileInfo dir(file.absolutePath());
         QVERIFY(!(dir.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+        // Nothing but the token file is left in its folder.
+        QCOMPARE(QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"user_token"}));
     }
 
     void unwritableStoreFailsTheSave() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -122,6 +123,22 @@ private slots:
     }
 
     // "(n)" takes the first free number; a taken name is never overwritten.
+    // A result asked for once the download has ended is delivered even though the download is
+    // gone by the time the call arrives.
+    void resultAskedForAfterTheEnd() {
+        QTemporaryDir dir;
+        Download* d = DownloadManager().download(QUrl(notesAddress()), dir.path(), {"n", "pdf"});
+        QPointer<Download> alive = d;
+        QObject context;
+        std::optional<Download::Result> late;
+        connect(d, &Download::finished, &context,
+                [&] { d->then(&context, [&](const Download::Result& r) { late = r; }); });
+        QTRY_VERIFY_WITH_TIMEOUT(late.has_value(), 20000);
+        QVERIFY(!alive);
+        QVERIFY(late->ok);
+        QCOMPARE(QFileInfo(late->path).fileName(), QString("n.pdf"));
+    }
+
     void takenNames_data() {
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<int>("saves");

@@ -42,8 +42,9 @@ Download::~Download() = default;
 Download* Download::then(QObject* context, std::function<void(const Result&)> fn) {
     QObject* ctx = context ? context : this;
     if (m_finished) {
+        // A copy of the result: the download may be gone when the call is delivered.
         QMetaObject::invokeMethod(
-            ctx, [this, fn = std::move(fn)]() { fn(m_result); }, Qt::QueuedConnection);
+            ctx, [result = m_result, fn = std::move(fn)]() { fn(result); }, Qt::QueuedConnection);
     } else {
         connect(this, &Download::finished, ctx, [this, fn = std::move(fn)]() { fn(m_result); });
     }

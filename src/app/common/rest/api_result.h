@@ -26,6 +26,7 @@ struct ApiResult {
         Tls,         // the portal's certificate was not trusted, or the handshake failed
         NotSent,     // refused before sending (address not allowed, file or identity unreadable)
         Cancelled,   // DioReply::abort()
+        TooLarge,    // the answer is larger than such an answer may be; it was not read whole
     };
 
     Error error = Error::None;

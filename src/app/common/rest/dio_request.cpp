@@ -125,6 +125,16 @@ void DioRequest::send(const QUrl& url) {
         reply = manager.post(request, m_plan.jsonBody);
     }
     m_reply = reply;
+    const qint64 limit = m_plan.maxBodyBytes > 0 ? m_plan.maxBodyBytes
+                         : m_plan.rawBytes       ? kMaxBlobBody
+                                                 : kMaxJsonBody;
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply, limit](qint64 received, qint64 total) {
+                if (!m_tooLarge && (received > limit || total > limit)) {
+                    m_tooLarge = true;
+                    reply->abort();
+                }
+            });
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
 }
 
@@ -135,6 +145,14 @@ void DioRequest::onFinished(QNetworkReply* reply) {
     if (m_cancelled) {
         result.error = ApiResult::Error::Cancelled;
         result.errorText = QStringLiteral("cancelled");
+        complete(std::move(result));
+        return;
+    }
+    if (m_tooLarge) {
+        result.error = ApiResult::Error::TooLarge;
+        result.errorText = QStringLiteral("the answer is larger than an answer may be");
+        qCWarning(lcNet).noquote()
+            << "abandoned:" << m_plan.verb << shown(m_currentUrl) << "-" << result.errorText;
         complete(std::move(result));
         return;
     }

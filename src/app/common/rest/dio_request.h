@@ -21,6 +21,8 @@ struct RequestPlan {
     QList<FormPart> form; // POST with a multipart/form-data body
     bool multipart = false;
     bool rawBytes = false; // a successful answer stays raw bytes (getBlob)
+    // The largest answer read; 0: kMaxJsonBody, or kMaxBlobBody for raw bytes.
+    qint64 maxBodyBytes = 0;
     std::chrono::milliseconds timeout{0};
     QNetworkAccessManager* manager = nullptr;
 };
@@ -32,6 +34,9 @@ class DioRequest final : public DioReply {
     Q_OBJECT
 public:
     static constexpr int kMaxRedirects = 5;
+    // An answer larger than this is abandoned as it arrives, never held whole in memory.
+    static constexpr qint64 kMaxJsonBody = 64LL * 1024 * 1024;
+    static constexpr qint64 kMaxBlobBody = 512LL * 1024 * 1024;
     static DioRequest* start(RequestPlan plan);
 
 private:
@@ -47,6 +52,7 @@ private:
     QUrl m_currentUrl;
     int m_redirects = 0;
     bool m_cancelled = false;
+    bool m_tooLarge = false;
     QElapsedTimer m_elapsed;
 };
 

@@ -4,21 +4,23 @@
 
 namespace qemi {
 
-// Keeps the token in a file that only the user can read (mode 0600 in a 0700 folder). Used where
-// the system credential store is not available.
+// Keeps the token in a file that only the user can read (mode 0600 from its first byte, in a
+// 0700 folder). Used where the system has no credential store. Answers at once.
 class FileTokenBackend final : public TokenBackend {
 public:
     explicit FileTokenBackend(QString path);
 
-    std::optional<QString> read() override;
-    bool write(const QString& value) override;
-    bool erase() override;
+    void read(ReadDone done) override;
+    void write(const QString& value, Done done) override;
+    void erase(Done done) override;
     QString name() const override { return QStringLiteral("file"); }
-    QString path() const { return m_path; }
 
+    // Under the user's data folder.
     static QString defaultPath();
 
 private:
+    bool writeFile(const QString& value);
+
     QString m_path;
 };
 

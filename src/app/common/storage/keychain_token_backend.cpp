@@ -1,73 +1,89 @@
 #include "app/common/storage/keychain_token_backend.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
-#include <stdexcept>
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
 
 namespace qemi {
 namespace {
 
 const QString kKey = QStringLiteral("user_token");
-constexpr int kTimeoutMs = 5000;
 
-// Runs a keychain job to its end. Returns false on time-out.
-bool runJob(QKeychain::Job& job) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
-    timer.start(kTimeoutMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return timer.isActive();
+// Starts job; finished runs once with it, and the job deletes itself afterwards.
+template <class Job, class Finished> void run(Job* job, Finished finished) {
+    job->setInsecureFallback(false);
+    job->setKey(kKey);
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [job, finished = std::move(finished)]() { finished(*job); });
+    job->start();
 }
 
 } // namespace
 
 KeychainTokenBackend::KeychainTokenBackend(QString service) : m_service(std::move(service)) {}
 
-bool KeychainTokenBackend::plausible() {
+bool KeychainTokenBackend::available() {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return true;
 #else
-    // Without a session bus there is no secret service to talk to.
-    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        return false;
+    }
+    return availableOn(QDBusConnection::sessionBus());
 #endif
 }
 
-std::optional<QString> KeychainTokenBackend::read() {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(kKey);
-    if (!runJob(job)) {
-        throw std::runtime_error("the credential store did not answer");
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+bool KeychainTokenBackend::availableOn(const QDBusConnection& connection) {
+    QDBusConnectionInterface* bus = connection.interface();
+    if (!bus) {
+        return false;
     }
-    if (job.error() == QKeychain::EntryNotFound) {
-        return std::nullopt;
+    const QStringList stores = {QStringLiteral("org.freedesktop.secrets"),
+                                QStringLiteral("org.kde.kwalletd6"),
+                                QStringLiteral("org.kde.kwalletd5")};
+    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
+    for (const QString& store : stores) {
+        if (bus->isServiceRegistered(store).value() ||
+            (activatable.isValid() && activatable.value().contains(store))) {
+            return true;
+        }
     }
-    if (job.error() != QKeychain::NoError) {
-        throw std::runtime_error("the credential store failed: " + job.errorString().toStdString());
-    }
-    return job.textData();
+    return false;
+}
+#endif
+
+void KeychainTokenBackend::read(ReadDone done) {
+    run(new QKeychain::ReadPasswordJob(m_service),
+        [done = std::move(done)](QKeychain::ReadPasswordJob& job) {
+            if (job.error() == QKeychain::EntryNotFound) {
+                done({std::nullopt, {}});
+            } else if (job.error() != QKeychain::NoError) {
+                done({std::nullopt,
+                      QStringLiteral("the credential store failed: ") + job.errorString()});
+            } else {
+                done({job.textData(), {}});
+            }
+        });
 }
 
-bool KeychainTokenBackend::write(const QString& value) {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(kKey);
-    job.setTextData(value);
-    return runJob(job) && job.error() == QKeychain::NoError;
+void KeychainTokenBackend::write(const QString& value, Done done) {
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setTextData(value);
+    run(job, [done = std::move(done)](QKeychain::WritePasswordJob& j) {
+        done(j.error() == QKeychain::NoError);
+    });
 }
 
-bool KeychainTokenBackend::erase() {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(kKey);
-    return runJob(job) &&
-           (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound);
+void KeychainTokenBackend::erase(Done done) {
+    run(new QKeychain::DeletePasswordJob(m_service),
+        [done = std::move(done)](QKeychain::DeletePasswordJob& j) {
+            done(j.error() == QKeychain::NoError || j.error() == QKeychain::EntryNotFound);
+        });
 }
 
 } // namespace qemi

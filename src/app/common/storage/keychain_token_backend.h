@@ -2,20 +2,28 @@
 
 #include "app/common/storage/token_backend.h"
 
+class QDBusConnection;
+
 namespace qemi {
 
-// Keeps the token in the system credential store (QtKeychain).
+// Keeps the token in the system credential store (QtKeychain). Its jobs run in the background:
+// a store that first asks the user to unlock it answers when the user has answered.
 class KeychainTokenBackend final : public TokenBackend {
 public:
     explicit KeychainTokenBackend(QString service = QStringLiteral("qemi"));
 
-    std::optional<QString> read() override;
-    bool write(const QString& value) override;
-    bool erase() override;
+    void read(ReadDone done) override;
+    void write(const QString& value, Done done) override;
+    void erase(Done done) override;
     QString name() const override { return QStringLiteral("keychain"); }
 
-    // Whether a credential store can be reached in this session at all.
-    static bool plausible();
+    // Whether this session has a credential store at all (on Linux: a secret service or a wallet
+    // on the session bus, running or startable). Only without one does the token go to a file.
+    static bool available();
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    // The same question asked of a given bus.
+    static bool availableOn(const QDBusConnection& bus);
+#endif
 
 private:
     QString m_service;

@@ -3,18 +3,33 @@
 #include "app/common/storage/file_token_backend.h"
 #include "app/common/storage/keychain_token_backend.h"
 
+#include <QList>
 #include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStorage, "qemi.storage")
 
 namespace qemi {
 namespace {
 
+struct Waiter {
+    QPointer<QObject> context;
+    std::function<void()> fn;
+};
+
 struct State {
     std::unique_ptr<TokenBackend> backend;
     std::optional<QString> value;
+    QString readError;
+    bool loading = false;
     bool loaded = false;
+    // Answers of a backend replaced meanwhile are dropped.
+    quint64 generation = 0;
+    QList<Waiter> waiters;
 };
 
 State& state() {
@@ -27,20 +42,47 @@ std::unique_ptr<TokenBackend> chooseBackend() {
     if (forced == QLatin1String("file")) {
         return std::make_unique<FileTokenBackend>(FileTokenBackend::defaultPath());
     }
-    if (forced == QLatin1String("keychain") || KeychainTokenBackend::plausible()) {
-        auto keychain = std::make_unique<KeychainTokenBackend>();
-        try {
-            keychain->read();
-            return keychain;
-        } catch (const std::exception& e) {
-            qCDebug(lcStorage) << "credential store unavailable (" << e.what()
-                               << "); the token is kept in a file readable only by this user";
-        }
-    } else {
-        qCDebug(lcStorage) << "no credential store in this session; the token is kept in a file "
-                              "readable only by this user";
+    // Only a system without a credential store keeps the token in a file: a store that is slow
+    // to unlock or fails to read is waited for or reported, never silently replaced.
+    if (forced == QLatin1String("keychain") || KeychainTokenBackend::available()) {
+        return std::make_unique<KeychainTokenBackend>();
     }
+    qCDebug(lcStorage) << "no credential store in this session; the token is kept in a file "
+                          "readable only by this user";
     return std::make_unique<FileTokenBackend>(FileTokenBackend::defaultPath());
+}
+
+// The stored token is known (or its reading failed): whoever waited for it goes on.
+void finishLoading(const std::optional<QString>& value, const QString& error) {
+    State& s = state();
+    s.loading = false;
+    s.loaded = true;
+    s.value = value;
+    s.readError = error;
+    const QList<Waiter> waiters = std::exchange(s.waiters, {});
+    for (const Waiter& w : waiters) {
+        if (w.context) {
+            w.fn();
+        }
+    }
+}
+
+void startReading() {
+    State& s = state();
+    s.loading = true;
+    s.loaded = false;
+    s.value.reset();
+    s.readError.clear();
+    const quint64 generation = ++s.generation;
+    s.backend->read([generation](const TokenBackend::ReadResult& result) {
+        if (generation != state().generation) {
+            return;
+        }
+        if (!result.error.isEmpty()) {
+            qCWarning(lcStorage).noquote() << "the token store cannot be read:" << result.error;
+        }
+        finishLoading(result.value, result.error);
+    });
 }
 
 } // namespace
@@ -50,30 +92,65 @@ void Storage::init() {
     if (!s.backend) {
         s.backend = chooseBackend();
     }
-    s.value = s.backend->read();
-    s.loaded = true;
+    if (!s.loaded && !s.loading) {
+        startReading();
+    }
 }
 
 void Storage::useBackend(std::unique_ptr<TokenBackend> backend) {
     State& s = state();
     s.backend = std::move(backend);
-    s.value.reset();
+    ++s.generation;
+    s.loading = false;
     s.loaded = false;
+    s.value.reset();
+    s.readError.clear();
+    if (s.backend) {
+        startReading();
+    }
+}
+
+bool Storage::isLoaded() {
+    return state().loaded;
+}
+
+void Storage::whenLoaded(QObject* context, std::function<void()> fn) {
+    ensure();
+    if (state().loaded) {
+        fn();
+        return;
+    }
+    state().waiters.append({context, std::move(fn)});
 }
 
 void Storage::ensure() {
-    if (!state().loaded) {
+    if (!state().backend) {
         init();
     }
 }
 
 void Storage::saveValue(const QString& value) {
-    ensure();
+    (void)getValue(); // read first: an existing token stays
     State& s = state();
     if (s.value) {
         return;
     }
-    if (!s.backend->write(value)) {
+    // Whether the store answered before write() returned (the file), and how.
+    struct Answer {
+        bool returned = false;
+        std::optional<bool> ok;
+    };
+    auto answer = std::make_shared<Answer>();
+    s.backend->write(value, [answer](bool ok) {
+        if (!answer->returned) {
+            answer->ok = ok;
+        } else if (!ok) {
+            qCWarning(lcStorage) << "the session token could not be stored; it holds until the "
+                                    "program ends";
+        }
+    });
+    answer->returned = true;
+    if (answer->ok == false) {
         throw std::runtime_error("the session token could not be stored");
     }
     s.value = value;
@@ -81,16 +158,29 @@ void Storage::saveValue(const QString& value) {
 
 std::optional<QString> Storage::getValue() {
     ensure();
-    return state().value;
+    const State& s = state();
+    if (!s.loaded) {
+        throw std::runtime_error("the token store is still being read");
+    }
+    if (!s.readError.isEmpty()) {
+        throw std::runtime_error(s.readError.toStdString());
+    }
+    return s.value;
 }
 
 void Storage::clearStorage() {
     ensure();
     State& s = state();
-    s.value.reset();
-    if (!s.backend->erase()) {
-        qCWarning(lcStorage) << "the stored session token could not be erased";
+    if (!s.loaded) {
+        // Whatever the read brings is no longer wanted: the store is empty from now on.
+        ++s.generation;
     }
+    finishLoading(std::nullopt, {});
+    s.backend->erase([](bool ok) {
+        if (!ok) {
+            qCWarning(lcStorage) << "the stored session token could not be erased";
+        }
+    });
 }
 
 QString Storage::backendName() {

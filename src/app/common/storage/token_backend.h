@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qemi {
 
-// Where the session token is kept on disk.
+// Where the session token is kept on disk. Every operation reports through its callback, which
+// may run before the call returns (a file) or later from the event loop (the credential store,
+// which may first ask the user to unlock it); nothing waits in a nested event loop.
 class TokenBackend {
 public:
+    struct ReadResult {
+        std::optional<QString> value; // nothing when none is stored
+        QString error;                // not empty when the store could not be read
+    };
+    using ReadDone = std::function<void(const ReadResult&)>;
+    using Done = std::function<void(bool ok)>;
+
     virtual ~TokenBackend() = default;
-    // The stored value, nothing when none is stored. Throws std::runtime_error when the store
-    // cannot be read.
-    virtual std::optional<QString> read() = 0;
-    // Returns false when the value could not be written.
-    virtual bool write(const QString& value) = 0;
-    virtual bool erase() = 0;
+    virtual void read(ReadDone done) = 0;
+    virtual void write(const QString& value, Done done) = 0;
+    virtual void erase(Done done) = 0;
     virtual QString name() const = 0;
 };
 

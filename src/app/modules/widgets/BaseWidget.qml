@@ -10,7 +10,7 @@ Item {
     // What is shown; built at once and again on every retry.
     property Component content
     required property ApiInterfaceController apiInterface
-    readonly property Item contentItem: holder.item
+    readonly property Item contentItem: holder.item as Item
 
     Loader {
         id: holder

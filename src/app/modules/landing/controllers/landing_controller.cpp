@@ -16,6 +16,11 @@ void LandingController::fetchUserToken() {
         m_isLoading = true;
         emit isLoadingChanged();
     }
+    if (!Storage::isLoaded()) {
+        // The credential store may be waiting for the user to unlock it: the indicator stays.
+        Storage::whenLoaded(this, [this]() { fetchUserToken(); });
+        return;
+    }
     std::optional<QString> token;
     try {
         token = Storage::getValue();
