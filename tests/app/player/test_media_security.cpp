@@ -3,9 +3,12 @@
 #include "app/modules/videos/player/media_headers.h"
 #include "playback_fixture.h"
 #include "scripted_server.h"
+#include "test_waits.h"
 
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 
 using namespace qemi;
@@ -58,8 +61,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
         VideoPlaybackController* playback = home->playback();
         playback->onReady();
+        QSignalSpy failed(playback->coursePlayer(), &VideoPlayer::openFailed);
         playback->openLecture(lecture(m_tlsPortal, PortalSeed::videoWelcomeLecture, lecture720p));
-        QVERIFY(waitForNetworkIdle(20000));
+        QVERIFY(failed.wait(20000));
         QCOMPARE(m_tlsPortal.requests(lecture720p).size(), 0);
         QVERIFY(!playback->coursePlayer()->isLoaded());
     }
@@ -69,6 +73,8 @@ private slots:
     void playsWithTheCaOfTheSetting() {
         AppSettings::instance().setCaFile(LocalPortal::defaultCertDir() + "/ca.pem");
         NetworkAccess::applyTrustSettings();
+        // Connections to the portal made before the CA was given keep their old trust.
+        NetworkAccess::manager().clearConnectionCache();
         HomeController* home = startHome(m_tlsPortal);
         QVERIFY(signIn(m_tlsPortal, home));
         VideoPlayer* course = home->playback()->coursePlayer();
@@ -118,6 +124,8 @@ private slots:
         QVERIFY(portal.listen());
         portal.redirect("/media/v.mp4", 302, (other.baseUrl().toString() + lecture720p).toUtf8());
         HomeController* home = startHome(other);
+        QVERIFY(signIn(other, home));
+        QVERIFY(!Session::instance().token().isEmpty());
         AppSettings::instance().setPortalUrl(portal.baseUrl());
         VideoPlaybackController* playback = home->playback();
         playback->onReady();
@@ -133,9 +141,12 @@ private slots:
             QVERIFY(!r.hasHeader("authorization"));
             QVERIFY(hasValidSignature(r));
         }
-        QVERIFY(!portal.received().isEmpty());
-        QCOMPARE(portal.received().first().header("authorization"),
-                 "Bearer " + Session::instance().token().toUtf8());
+        // The portal itself was asked with the token.
+        const auto asked = std::find_if(
+            portal.received().cbegin(), portal.received().cend(),
+            [](const ScriptedServer::Received& r) { return r.path == "/media/v.mp4"; });
+        QVERIFY(asked != portal.received().cend());
+        QCOMPARE(asked->header("authorization"), "Bearer " + Session::instance().token().toUtf8());
     }
 };
 

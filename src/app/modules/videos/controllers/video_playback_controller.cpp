@@ -30,9 +30,10 @@ VideoPlaybackController::VideoPlaybackController(QObject* parent)
       m_welcomeOpener(new MediaOpener(m_welcomePlayer, this)),
       m_courseOpener(new MediaOpener(m_coursePlayer, this)) {
     connect(&Session::instance(), &Session::ended, this, &VideoPlaybackController::endSession);
-    connect(m_welcomeOpener, &MediaOpener::failed, this, [](const QString& error) {
-        qCWarning(lcPlayer).noquote() << "the welcome video was not opened:" << error;
-    });
+    // An address refused or unreachable before the player saw it fails as the player's own
+    // failures do.
+    connect(m_welcomeOpener, &MediaOpener::failed, m_welcomePlayer, &VideoPlayer::openFailed);
+    connect(m_courseOpener, &MediaOpener::failed, m_coursePlayer, &VideoPlayer::openFailed);
 }
 
 VideoPlaybackController::~VideoPlaybackController() = default;
@@ -55,11 +56,9 @@ void VideoPlaybackController::onReady() {
             [this] { setCourseVideoPaused(!m_coursePlayer->playing()); });
     connect(m_coursePlayer, &VideoPlayer::opened, this,
             [] { qCDebug(lcPlayer) << "Video opened successfully"; });
-    const auto logFailure = [](const QString& error) {
+    connect(m_coursePlayer, &VideoPlayer::openFailed, this, [](const QString& error) {
         qCWarning(lcPlayer).noquote() << QStringLiteral("Error: ") + error;
-    };
-    connect(m_coursePlayer, &VideoPlayer::openFailed, this, logFailure);
-    connect(m_courseOpener, &MediaOpener::failed, this, logFailure);
+    });
 
     m_sampleTimer = Timing::current().createTimer();
     connect(m_sampleTimer.get(), &AppTimer::timeout, this,

@@ -124,10 +124,25 @@ GlVideoSurface::~GlVideoSurface() {
 }
 
 void GlVideoSurface::setController(VideoController* controller) {
-    if (m_controller != controller) {
-        m_controller = controller;
-        emit controllerChanged();
+    if (m_controller == controller) {
+        return;
     }
+    if (m_controller) {
+        disconnect(m_controller, nullptr, this, nullptr);
+    }
+    m_controller = controller;
+    if (m_controller) {
+        // When the player goes, its renderer goes with the next frame (and with it the render
+        // context and the renderer's handle on the core).
+        connect(m_controller, &QObject::destroyed, this, [this] {
+            m_newRenderer = true;
+            update();
+        });
+    }
+    // The renderer is made for one player: a new one for the new controller.
+    m_newRenderer = true;
+    update();
+    emit controllerChanged();
 }
 
 QQuickFramebufferObject::Renderer* GlVideoSurface::createRenderer() const {
@@ -139,6 +154,19 @@ QSGNode* GlVideoSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data
     if (window()->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
         delete old;
         return nullptr;
+    }
+    if (m_newRenderer || !m_controller) {
+        // Runs on the render thread with the UI thread waiting: the old node goes with its
+        // renderer here, its OpenGL context current, and the base class forgets it.
+        m_newRenderer = false;
+        if (old) {
+            releaseResources();
+            delete old;
+            old = nullptr;
+        }
+        if (!m_controller) {
+            return nullptr; // no player: nothing to draw
+        }
     }
     return QQuickFramebufferObject::updatePaintNode(old, data);
 }

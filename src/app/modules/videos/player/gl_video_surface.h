@@ -41,6 +41,8 @@ protected:
 private:
     QPointer<VideoController> m_controller;
     std::shared_ptr<GlRenderLink> m_link;
+    // The next frame makes a new renderer (the controller changed or went).
+    bool m_newRenderer = false;
 };
 
 } // namespace qemi

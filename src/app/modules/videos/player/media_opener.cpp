@@ -19,7 +19,7 @@ void MediaOpener::open(const QUrl& url, GuardedGet::HeadersFor headers, bool pla
     options.headOnly = true;
     GuardedGet* lookup = GuardedGet::start(url, std::move(options), this);
     m_lookup = lookup;
-    connect(lookup, &GuardedGet::finished, this, [this, lookup, headers, play] {
+    connect(lookup, &GuardedGet::finished, this, [this, lookup, url, headers, play] {
         if (lookup != m_lookup) {
             return;
         }
