@@ -1,12 +1,10 @@
 #include "app/platform/updater.h"
 
-#include "app/common/rest/network_access.h"
+#include "app/common/rest/guarded_get.h"
 #include "app/common/util/utils.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQmlEngine>
 #include <QVersionNumber>
 #include <QXmlStreamReader>
@@ -66,34 +64,45 @@ Updater::FeedItem Updater::newestItem(const QByteArray& xml) {
 }
 
 void Updater::checkForUpdatesInBackground() {
-    if (!m_feedUrl.isValid()) {
+    if (!m_feedUrl.isValid() || m_feedUrl.isEmpty()) {
         return;
     }
-    QNetworkRequest request(m_feedUrl);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply* reply = NetworkAccess::manager().get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            qCDebug(lcUpdater) << "update check failed:" << reply->errorString();
+    QString why;
+    if (!GuardedGet::allows(m_feedUrl, false, &why)) {
+        qCWarning(lcUpdater).noquote() << "update feed not fetched:" << why;
+        QMetaObject::invokeMethod(this, &Updater::checkFinished, Qt::QueuedConnection);
+        return;
+    }
+    // The feed goes through the request policy: https (or a loopback host), every redirect
+    // checked; no credentials.
+    GuardedGet* get = GuardedGet::start(m_feedUrl, {}, this);
+    connect(get, &GuardedGet::finished, this, [this, get]() {
+        if (!get->ok()) {
+            qCDebug(lcUpdater) << "update check failed:" << get->status() << get->errorText();
             emit checkFinished();
             return;
         }
-        const FeedItem item = newestItem(reply->readAll());
+        const FeedItem item = newestItem(get->body());
         if (!item.version.isEmpty() &&
             compareVersions(item.version, QCoreApplication::applicationVersion()) > 0) {
-            m_availableVersion = item.version;
-            m_downloadUrl = item.url;
-            emit updateAvailable();
+            QString refusal;
+            if (GuardedGet::allows(item.url, false, &refusal)) {
+                m_availableVersion = item.version;
+                m_downloadUrl = item.url;
+                emit updateAvailable();
+            } else {
+                qCWarning(lcUpdater).noquote()
+                    << "the update feed offers a download that is not opened:" << refusal;
+            }
         }
         emit checkFinished();
     });
 }
 
 void Updater::openDownload() {
-    Utils::openDeviceBrowser(m_downloadUrl);
+    if (GuardedGet::allows(m_downloadUrl, false)) {
+        Utils::openDeviceBrowser(m_downloadUrl);
+    }
 }
 
 } // namespace qemi

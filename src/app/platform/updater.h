@@ -11,7 +11,9 @@ class QJSEngine;
 namespace qemi {
 
 // Reads the portal's appcast feed. The program asks for one check in the background at start
-// and no periodic checks; a dialog shows only when the feed offers a newer version.
+// and no periodic checks; a dialog shows only when the feed offers a newer version. The feed and
+// the download it offers go through the request policy: https, or plain http to a loopback host
+// only; a download at any other address is not offered.
 class Updater : public QObject {
     Q_OBJECT
     QML_ELEMENT

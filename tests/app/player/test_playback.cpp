@@ -2,6 +2,7 @@
 #include "app/core/manual_timing.h"
 #include "playback_fixture.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace qemi;
@@ -105,7 +106,11 @@ private slots:
     void sameLectureToggles() {
         const QVariantMap video = lecture(m_portal, PortalSeed::videoWelcomeLecture, lecture720p);
         openLecture(video);
-        const QByteArray firstNonce = mediaRequests(lecture720p).first().header("noune");
+        // The opening's nonces: the look-up of the address and the player each sign their own.
+        QSet<QByteArray> openingNonces;
+        for (const RecordedRequest& r : mediaRequests(lecture720p)) {
+            openingNonces.insert(r.header("noune"));
+        }
         QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::currentVideoChanged);
 
         m_home->catalogue()->setCurrentVideo(video);
@@ -117,7 +122,7 @@ private slots:
         QTRY_VERIFY(m_home->playback()->coursePlayer()->playing());
         QCOMPARE(changed.size(), 0);
         for (const RecordedRequest& r : mediaRequests(lecture720p)) {
-            QCOMPARE(r.header("noune"), firstNonce);
+            QVERIFY(openingNonces.contains(r.header("noune")));
         }
 
         const QString other = QStringLiteral("/media/lectures/lecture-360p.mp4");
@@ -126,7 +131,7 @@ private slots:
         const QList<RecordedRequest> second = mediaRequests(other);
         QVERIFY(!second.isEmpty());
         QVERIFY(hasValidSignature(second.first()));
-        QVERIFY(second.first().header("noune") != firstNonce);
+        QVERIFY(!openingNonces.contains(second.first().header("noune")));
     }
 
     // A lecture the portal refuses is only logged; it stays the current lecture, so picking it

@@ -1,10 +1,12 @@
 #include "app/core/manual_timing.h"
+#include "app/modules/videos/player/seek_rules.h"
 #include "playback_fixture.h"
 #include "test_waits.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <limits>
 
 using namespace qemi;
 using namespace qemi::test;
@@ -119,6 +121,21 @@ private slots:
         QCOMPARE(m_home->playback()->watchedSegments(),
                  (QVariantList{QVariantMap{{"start", 0}, {"end", 3}},
                                QVariantMap{{"start", 20}, {"end", 0}}}));
+    }
+
+    // A position past any real one (infinite, or huge) is sampled as the longest position the
+    // program works with, never as a wrapped-around number of seconds.
+    void samplingOfAnEndlessPosition() {
+        watch(span(0, 3));
+        m_home->playback()->coursePlayer()->applyPosition(std::numeric_limits<double>::infinity());
+        m_timing->advance(1000);
+        const int longest = static_cast<int>(SeekRules::maxSeconds);
+        QCOMPARE(m_home->playback()->lastPositionSeconds(), longest);
+        QCOMPARE(m_home->playback()->watchedSegments(),
+                 (QVariantList{QVariantMap{{"start", 0}, {"end", 3}},
+                               QVariantMap{{"start", longest}, {"end", 0}}}));
+        watch({5});
+        QCOMPARE(m_home->playback()->lastPositionSeconds(), 5);
     }
 
     // The body names the lecture, keys in the portal's order; without a lecture the ids are null.

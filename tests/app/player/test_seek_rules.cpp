@@ -1,12 +1,15 @@
+#include "app/common/util/app_settings.h"
 #include "app/modules/videos/player/media_headers.h"
 #include "app/modules/videos/player/seek_rules.h"
 #include "app/modules/videos/player/video_surface.h"
 #include "test_environment.h"
 
+#include <limits>
+
 using namespace qemi;
 
-// The 10-second buttons' arithmetic, where a picture goes in its box, and where the media
-// requests may carry the session token.
+// The 10-second buttons' arithmetic and its bounds, where a picture goes in its box, and where
+// the media requests may carry the session token.
 class TestSeekRules : public QObject {
     Q_OBJECT
 
@@ -76,24 +79,59 @@ private slots:
                 QString("got %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
     }
 
-    void tokenOnlyOverSafeTransport_data() {
+    // A position the player or a saved record gives may be infinite, huge, negative or NaN:
+    // it is clamped before any arithmetic or conversion to whole seconds.
+    void positionsAreClamped_data() {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("clamped");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("an ordinary position") << 12.5 << 12.5;
+        QTest::newRow("infinite") << inf << SeekRules::maxSeconds;
+        QTest::newRow("huge") << 1e300 << SeekRules::maxSeconds;
+        QTest::newRow("minus infinite") << -inf << 0.0;
+        QTest::newRow("negative") << -3.0 << 0.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+    }
+    void positionsAreClamped() {
+        QFETCH(double, position);
+        QFETCH(double, clamped);
+        QCOMPARE(SeekRules::clampSeconds(position), clamped);
+        QCOMPARE(SeekRules::wholeSeconds(position), static_cast<int>(clamped));
+        QVERIFY(SeekRules::forwardTarget(position) <= SeekRules::maxSeconds);
+        QVERIFY(SeekRules::rewindTarget(position) >= 0.0);
+
+        // What the player reports is the clamped position.
+        VideoPlayer player({QStringLiteral("test"), QStringLiteral("error")});
+        player.applyPosition(position);
+        QCOMPARE(player.position(), clamped);
+    }
+
+    // The token goes only to the portal's own origin (scheme, host and port) over a safe
+    // transport; the signed nonce goes everywhere.
+    void tokenOnlyToThePortal_data() {
+        QTest::addColumn<QString>("portal");
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("withToken");
-        QTest::newRow("https") << "https://media.example/v.mp4" << true;
-        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080/v.mp4" << true;
-        QTest::newRow("http to localhost") << "http://localhost/v.mp4" << true;
-        QTest::newRow("http to ::1") << "http://[::1]:9000/v.mp4" << true;
-        QTest::newRow("plain http elsewhere") << "http://media.example/v.mp4" << false;
-        QTest::newRow("http to a name that starts like loopback")
-            << "http://127.0.0.1.example/v.mp4" << false;
+        const QString https = "https://portal.example";
+        const QString local = "http://127.0.0.1:8080";
+        QTest::newRow("the portal") << https << "https://portal.example/v.mp4" << true;
+        QTest::newRow("the portal, port given") << https << "https://portal.example:443/v" << true;
+        QTest::newRow("another host") << https << "https://media.example/v.mp4" << false;
+        QTest::newRow("another port") << https << "https://portal.example:8443/v" << false;
+        QTest::newRow("down to http") << https << "http://portal.example/v.mp4" << false;
+        QTest::newRow("a local portal") << local << "http://127.0.0.1:8080/v.mp4" << true;
+        QTest::newRow("another local port") << local << "http://127.0.0.1:9000/v.mp4" << false;
+        QTest::newRow("localhost is another host") << local << "http://localhost:8080/v" << false;
+        QTest::newRow("a remote portal over plain http") << "http://portal.example"
+                                                         << "http://portal.example/v.mp4" << false;
+        QTest::newRow("a host that starts like the portal")
+            << https << "https://portal.example.evil/v.mp4" << false;
     }
-    void tokenOnlyOverSafeTransport() {
+    void tokenOnlyToThePortal() {
+        QFETCH(QString, portal);
         QFETCH(QString, address);
         QFETCH(bool, withToken);
-        if (!withToken) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without the session token"));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without the session token"));
-        }
+        AppSettings::instance().setPortalUrl(portal);
         const QUrl url(address);
         const VideoPlayer::Headers welcome = MediaHeaders::welcome(url, "T0K");
         const VideoPlayer::Headers lecture = MediaHeaders::lecture(url, "T0K");
@@ -109,8 +147,7 @@ private slots:
             QCOMPARE(names, (QList<QByteArray>{"hash", "noune"}));
         }
         // A fresh nonce on every call.
-        QVERIFY(MediaHeaders::lecture(QUrl("https://a.example/v"), "T").last() !=
-                MediaHeaders::lecture(QUrl("https://a.example/v"), "T").last());
+        QVERIFY(MediaHeaders::lecture(url, "T").last() != MediaHeaders::lecture(url, "T").last());
     }
 };
 

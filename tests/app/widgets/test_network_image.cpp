@@ -1,11 +1,13 @@
 #include "app/common/util/app_settings.h"
 #include "app/modules/widgets/network_image.h"
 #include "local_portal.h"
+#include "scripted_server.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>
 
 using namespace qemi;
+using qemi::test::ScriptedServer;
 
 // The image part of loadableImage: headers, progress and failure, against a real server.
 class TestNetworkImage : public QObject {
@@ -66,6 +68,28 @@ private slots:
         QCOMPARE(sent.contains("Authorization"), credentials);
         QCOMPARE(sent.contains("Hardware-Id"), credentials);
         QVERIFY(sent.contains("Accept"));
+    }
+
+    // A portal image that redirects to another origin: the image loads, and neither the token
+    // nor the device identity follows the redirect (each hop gets the headers chosen for it).
+    void credentialsDoNotFollowARedirect() {
+        ScriptedServer portal;
+        QVERIFY(portal.listen());
+        const QString path = "/uploads/profileimage/" + m_portal.profileImageName();
+        portal.redirect("/img.png", 302, (m_portal.baseUrl().toString() + path).toUtf8());
+        AppSettings::instance().setPortalUrl(portal.baseUrl());
+        m_portal.clearRequests();
+        NetworkImage image;
+        image.setHeaders({{"Authorization", "Bearer " + m_token}, {"Hardware-Id", "device-1"}});
+        image.setSource(QUrl(portal.baseUrl() + "/img.png"));
+        QTRY_COMPARE(image.status(), NetworkImage::Ready);
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+        QCOMPARE(portal.received().size(), 1);
+        QCOMPARE(portal.received().first().header("hardware-id"), QByteArray("device-1"));
+        const QList<RecordedRequest> followed = m_portal.requests(path);
+        QCOMPARE(followed.size(), 1);
+        QVERIFY(!followed.first().hasHeader("authorization"));
+        QVERIFY(!followed.first().hasHeader("hardware-id"));
     }
 
     void credentialsNeverOverPlainHttpToARemotePortal() {

@@ -55,7 +55,13 @@ void NetworkAccess::applyTrustSettings() {
         throw std::runtime_error("no CA certificate could be read from the configured CA file");
     }
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(certs);
+    // Set CAs replace the system's, which are otherwise loaded on demand: both are set here, so
+    // the system's CAs stay trusted (and QSslCertificate::verify sees the same set).
+    QList<QSslCertificate> cas = config.caCertificates();
+    if (cas.isEmpty()) {
+        cas = QSslConfiguration::systemCaCertificates();
+    }
+    config.setCaCertificates(cas + certs);
     QSslConfiguration::setDefaultConfiguration(config);
     qCInfo(lcNet) << "trusting" << certs.size() << "extra CA certificate(s)";
 }

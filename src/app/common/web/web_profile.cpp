@@ -1,5 +1,6 @@
 #include "app/common/web/web_profile.h"
 
+#include "app/common/rest/trust_store.h"
 #include "app/common/web/qemi_link_guard.h"
 #include "app/common/web/qemi_scheme_handler.h"
 
@@ -41,6 +42,23 @@ QString WebProfile::withoutEngineToken(const QString& userAgent) {
     QString plain = userAgent;
     plain.remove(token);
     return plain.simplified();
+}
+
+bool WebProfile::acceptsCertificate(const QList<QSslCertificate>& chain, const QUrl& url,
+                                    bool overridable) {
+    return overridable && !url.host().isEmpty() && TrustStore::verifies(chain, url.host());
+}
+
+void WebProfile::reviewCertificate(QWebEngineCertificateError error) const {
+    if (acceptsCertificate(error.certificateChain(), error.url(), error.isOverridable())) {
+        qCInfo(lcCommonWeb) << "certificate of" << error.url().host()
+                            << "accepted: it chains to a CA of the settings";
+        error.acceptCertificate();
+        return;
+    }
+    qCWarning(lcCommonWeb).noquote()
+        << "certificate of" << error.url().host() << "refused:" << error.description();
+    error.rejectCertificate();
 }
 
 QQuickWebEngineProfile* WebProfile::profile() {

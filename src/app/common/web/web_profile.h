@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QQuickWebEngineProfile>
+#include <QSslCertificate>
 #include <QString>
+#include <QUrl>
+#include <QWebEngineCertificateError>
 #include <qqmlintegration.h>
 
 class QQmlEngine;
@@ -19,7 +22,10 @@ class QemiLinkGuard;
 // - the HTTP cache lives on disk in the program's cache folder, bounded to kCacheBytes;
 // - the user agent is the engine's Chromium one without the "QtWebEngine/…" token (sign-in
 //   providers refuse embedded browsers that announce themselves);
-// - qemi: links that a page opens go to the link stream (QemiSchemeHandler).
+// - qemi: links that a page opens go to the link stream (QemiSchemeHandler);
+// - a certificate the engine does not trust is accepted only when its chain verifies for the
+//   page's host against the CAs the whole program trusts (the system's and the extra CA of the
+//   QEMI_CA_FILE setting): every web view hands its certificate errors to reviewCertificate.
 class WebProfile : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +47,13 @@ public:
     static QString cachePath();
     // userAgent without its "QtWebEngine/x.y.z" product token.
     static QString withoutEngineToken(const QString& userAgent);
+
+    // Accepts or refuses a certificate the engine did not trust (a web view's certificateError).
+    Q_INVOKABLE void reviewCertificate(QWebEngineCertificateError error) const;
+    // Whether a refused certificate may be accepted after all: the error can be overridden and
+    // the chain verifies for url's host against the program's trusted CAs.
+    static bool acceptsCertificate(const QList<QSslCertificate>& chain, const QUrl& url,
+                                   bool overridable);
 
 private:
     QQuickWebEngineProfile* m_profile = nullptr;

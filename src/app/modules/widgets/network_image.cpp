@@ -1,11 +1,8 @@
 #include "app/modules/widgets/network_image.h"
 
-#include "app/common/rest/network_access.h"
-#include "app/common/util/app_settings.h"
+#include "app/common/rest/guarded_get.h"
+#include "app/common/rest/request_policy.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 
 namespace qemi {
@@ -59,19 +56,13 @@ void NetworkImage::setStatus(Status s) {
 }
 
 QVariantMap NetworkImage::headersFor(const QUrl& url, const QVariantMap& headers) {
-    const QUrl portal(AppSettings::instance().portalUrl());
-    const bool sameOrigin = url.scheme() == portal.scheme() && url.host() == portal.host() &&
-                            url.port(url.scheme() == QLatin1String("https") ? 443 : 80) ==
-                                portal.port(portal.scheme() == QLatin1String("https") ? 443 : 80);
-    const bool secure = url.scheme() == QLatin1String("https") ||
-                        QHostAddress(url.host()).isLoopback() ||
-                        url.host() == QLatin1String("localhost");
+    const bool credentials = RequestPolicy::check(url) == RequestPolicy::Verdict::WithCredentials;
     QVariantMap result;
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         const QString name = it.key().toLower();
         const bool credential =
             name == QLatin1String("authorization") || name == QLatin1String("hardware-id");
-        if (credential && !(sameOrigin && secure)) {
+        if (credential && !credentials) {
             continue;
         }
         result.insert(it.key(), it.value());
@@ -100,37 +91,38 @@ void NetworkImage::load() {
         update();
         return;
     }
-    QNetworkRequest request(m_source);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    const QVariantMap headers = headersFor(m_source, m_headers);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
-        request.setRawHeader(it.key().toUtf8(), it.value().toString().toUtf8());
-    }
+    // Redirects are followed hop by hop, each with the headers that may go to its address.
+    GuardedGet::Options options;
+    const QVariantMap given = m_headers;
+    options.headers = [given](const QUrl& url) {
+        GuardedGet::Headers list;
+        const QVariantMap headers = headersFor(url, given);
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+            list.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+        }
+        return list;
+    };
+    options.cache = QNetworkRequest::PreferCache;
+    options.saveToCache = true;
+    options.allowPlainHttp = true; // public images; credentials never go over it
     setStatus(Loading);
-    QNetworkReply* reply = NetworkAccess::manager().get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 r, qint64 t) {
-        if (reply != m_reply) {
+    GuardedGet* get = GuardedGet::start(m_source, std::move(options), this);
+    m_reply = get;
+    connect(get, &GuardedGet::progress, this, [this, get](qint64 r, qint64 t) {
+        if (get != m_reply) {
             return;
         }
         m_received = r;
         m_total = t;
         emit progressChanged();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        reply->deleteLater();
-        if (reply != m_reply) {
+    connect(get, &GuardedGet::finished, this, [this, get]() {
+        if (get != m_reply) {
             return;
         }
         m_reply = nullptr;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError ||
-            (status && (status < 200 || status > 299))) {
-            setStatus(Error);
-            return;
-        }
         QImage image;
-        if (!image.loadFromData(reply->readAll())) {
+        if (!get->ok() || !image.loadFromData(get->body())) {
             setStatus(Error);
             return;
         }

@@ -7,9 +7,9 @@
 #include <QVariantMap>
 #include <qqmlintegration.h>
 
-class QNetworkReply;
-
 namespace qemi {
+
+class GuardedGet;
 
 // An image loaded through the shared network manager and its persistent cache, sending request
 // headers (which QML's Image cannot). Reports progress and failure for the views around it.
@@ -42,8 +42,9 @@ public:
 
     void paint(QPainter* painter) override;
 
-    // The headers that may go to url: credentials only to the portal's own origin, and only
-    // over https or to a loopback host.
+    // The headers that may go to url: credentials (Authorization, Hardware-Id) only to the
+    // portal's own origin, and only over https or to a loopback host (RequestPolicy). A redirect
+    // is followed hop by hop, each hop with the headers chosen for it.
     static QVariantMap headersFor(const QUrl& url, const QVariantMap& headers);
 
 signals:
@@ -64,7 +65,7 @@ private:
     qint64 m_received = 0;
     qint64 m_total = -1;
     QImage m_image;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<GuardedGet> m_reply;
 };
 
 } // namespace qemi

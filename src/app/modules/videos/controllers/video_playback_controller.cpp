@@ -3,7 +3,9 @@
 #include "app/common/rest/api/video_api.h"
 #include "app/common/session/session.h"
 #include "app/modules/videos/player/media_headers.h"
+#include "app/modules/videos/player/media_opener.h"
 #include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/seek_rules.h"
 
 namespace qemi {
 namespace {
@@ -24,8 +26,14 @@ VideoPlaybackController::VideoPlaybackController(QObject* parent)
     : Controller(parent), m_welcomePlayer(new VideoPlayer(
                               {QStringLiteral("Welcome To QEMI"), QStringLiteral("error")}, this)),
       m_coursePlayer(
-          new VideoPlayer({QStringLiteral("Welcome To QEMI"), QStringLiteral("info")}, this)) {
+          new VideoPlayer({QStringLiteral("Welcome To QEMI"), QStringLiteral("info")}, this)),
+      m_welcomeOpener(new MediaOpener(m_welcomePlayer, this)),
+      m_courseOpener(new MediaOpener(m_coursePlayer, this)) {
     connect(&Session::instance(), &Session::ended, this, &VideoPlaybackController::endSession);
+    // An address refused or unreachable before the player saw it fails as the player's own
+    // failures do.
+    connect(m_welcomeOpener, &MediaOpener::failed, m_welcomePlayer, &VideoPlayer::openFailed);
+    connect(m_courseOpener, &MediaOpener::failed, m_coursePlayer, &VideoPlayer::openFailed);
 }
 
 VideoPlaybackController::~VideoPlaybackController() = default;
@@ -65,14 +73,18 @@ void VideoPlaybackController::setupVideoPlay(const ProfileData& profile) {
     if (profile.welcomeVideo.isEmpty()) {
         return;
     }
-    const QUrl url(profile.welcomeVideo);
-    m_welcomePlayer->open(url, MediaHeaders::welcome(url, Session::instance().token()), false);
+    const QString token = Session::instance().token();
+    m_welcomeOpener->open(
+        QUrl(profile.welcomeVideo),
+        [token](const QUrl& url) { return MediaHeaders::welcome(url, token); }, false);
 }
 
 void VideoPlaybackController::openLecture(const QVariantMap& lecture) {
     m_lecture = lecture;
-    const QUrl url(lecture.value(QStringLiteral("videoPath")).toString());
-    m_coursePlayer->open(url, MediaHeaders::lecture(url, Session::instance().token()), true);
+    const QString token = Session::instance().token();
+    m_courseOpener->open(
+        QUrl(lecture.value(QStringLiteral("videoPath")).toString()),
+        [token](const QUrl& url) { return MediaHeaders::lecture(url, token); }, true);
 }
 
 void VideoPlaybackController::togglePlayPause() {
@@ -87,7 +99,7 @@ void VideoPlaybackController::pausePlayers() {
 }
 
 void VideoPlaybackController::sampleCoursePosition() {
-    const int p = static_cast<int>(m_coursePlayer->position());
+    const int p = SeekRules::wholeSeconds(m_coursePlayer->position());
     if (p == 0) {
         m_watchedSegments = {{0, 0}};
     }
@@ -148,6 +160,8 @@ void VideoPlaybackController::setCourseVideoPaused(bool paused) {
 }
 
 void VideoPlaybackController::endSession() {
+    m_welcomeOpener->cancel();
+    m_courseOpener->cancel();
     pausePlayers();
     m_welcomePlayer->stop();
     m_coursePlayer->stop();

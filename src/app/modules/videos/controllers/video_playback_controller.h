@@ -15,6 +15,7 @@
 namespace qemi {
 
 struct ProfileData;
+class MediaOpener;
 
 // The two players of the session: the welcome video of the home page and the lecture player of
 // the video screen, with the lecture's 1-second position sampling and its 60-second progress
@@ -85,6 +86,9 @@ private:
 
     VideoPlayer* m_welcomePlayer = nullptr;
     VideoPlayer* m_coursePlayer = nullptr;
+    // Each player's media is opened through its opener (the address looked up first).
+    MediaOpener* m_welcomeOpener = nullptr;
+    MediaOpener* m_courseOpener = nullptr;
     VideoController* m_videoController = nullptr;
     VideoController* m_courseVideoController = nullptr;
     // The lecture in the course player, for its progress reports.

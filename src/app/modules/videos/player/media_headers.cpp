@@ -7,12 +7,8 @@
 namespace qemi {
 
 VideoPlayer::Headers MediaHeaders::welcome(const QUrl& url, const QString& token) {
-    const bool safe =
-        url.scheme() == QLatin1String("https") ||
-        (url.scheme() == QLatin1String("http") && RequestPolicy::isLoopbackHost(url.host()));
-    if (!safe) {
-        qCWarning(lcPlayer) << "media over plain http to" << url.host()
-                            << "is opened without the session token";
+    if (RequestPolicy::check(url) != RequestPolicy::Verdict::WithCredentials) {
+        qCDebug(lcPlayer) << "media at" << url.host() << "is opened without the session token";
         return {};
     }
     return {{QByteArrayLiteral("authorization"), "Bearer " + token.toUtf8()}};

@@ -4,12 +4,14 @@
 
 namespace qemi {
 
-// The request headers of the players' media.
+// The request headers of the players' media, chosen for one address.
 struct MediaHeaders {
-    // "authorization: Bearer <token>", only where nobody on the way can read the token: over
-    // https, or plain http to a loopback host. Elsewhere nothing (and a warning).
+    // "authorization: Bearer <token>" only to the portal's own origin (scheme, host and port),
+    // over https or plain http to a loopback host: the API client's own rule (RequestPolicy).
+    // Elsewhere nothing.
     static VideoPlayer::Headers welcome(const QUrl& url, const QString& token);
-    // The same, then the signed nonce ("noune", "hash"), made afresh on every call.
+    // The same, then the signed nonce ("noune", "hash"), made afresh on every call. The nonce
+    // goes to any address: it is a signature, not a secret.
     static VideoPlayer::Headers lecture(const QUrl& url, const QString& token);
 };
 

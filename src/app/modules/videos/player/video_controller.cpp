@@ -4,6 +4,8 @@
 #include "app/modules/videos/player/video_player.h"
 
 #include <QMetaObject>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -14,13 +16,28 @@ namespace {
 // the video output; they are drawn this small.
 constexpr QSize idleSize(16, 16);
 
+// Whether Qt Quick draws with its software renderer: asked for by the environment
+// (QT_QUICK_BACKEND, or its older name QMLSCENE_DEVICE) or by the program.
+bool softwareSceneGraph() {
+    const auto software = [](const QString& name) {
+        return name == QLatin1String("software") || name == QLatin1String("softwarecontext");
+    };
+    return software(QQuickWindow::sceneGraphBackend()) ||
+           software(qEnvironmentVariable("QT_QUICK_BACKEND")) ||
+           software(qEnvironmentVariable("QMLSCENE_DEVICE")) ||
+           QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+}
+
 } // namespace
 
 VideoController::VideoController(VideoPlayer* player) : QObject(player), m_player(player) {
     // Two ways to draw the picture: libmpv's software renderer here (the default; the only one
     // without OpenGL, and the cheaper where OpenGL is itself software), or its OpenGL renderer
     // in GlVideoSurface on the scene graph's render thread.
-    if (qgetenv("QEMI_VIDEO_RENDER") == "opengl" && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+    // OpenGL only where the scene graph itself draws with OpenGL: never offscreen, nor under Qt
+    // Quick's software renderer (QT_QUICK_BACKEND=software, for broken graphics drivers).
+    if (qgetenv("QEMI_VIDEO_RENDER") == "opengl" && qgetenv("QT_QPA_PLATFORM") != "offscreen" &&
+        !softwareSceneGraph()) {
         m_usesOpenGL = true;
         return;
     }

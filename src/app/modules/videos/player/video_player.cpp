@@ -1,5 +1,7 @@
 #include "app/modules/videos/player/video_player.h"
 
+#include "app/common/rest/guarded_get.h"
+#include "app/common/rest/trust_store.h"
 #include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/seek_rules.h"
 #include "app/modules/videos/player/video_controller.h"
@@ -42,6 +44,12 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
     setOption(m_mpv, "demuxer-max-bytes", "64MiB");
+    // Certificates are verified as the API client verifies them (libmpv does not by default),
+    // against the same CAs: the system's, plus the extra CA of the settings when one is given.
+    setOption(m_mpv, "tls-verify", "yes");
+    if (const QString bundle = TrustStore::caBundleFile(); !bundle.isEmpty()) {
+        setOption(m_mpv, "tls-ca-file", bundle.toUtf8());
+    }
     // The desktop's sound servers, without SDL: two players probing SDL's audio at once (no
     // sound device, both starting) crash inside SDL. Without any device the sound goes nowhere
     // and the picture keeps its clock.
@@ -82,9 +90,14 @@ VideoPlayer::~VideoPlayer() {
         return;
     }
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    // The render context goes before the core it belongs to.
+    // Every render context goes before the core it belongs to: the software one here; an OpenGL
+    // one (GlVideoSurface) is freed on the render thread by its renderer, which holds a handle of
+    // its own on the core until then. The core quits now and is destroyed when the last handle
+    // lets go; waiting for that here (mpv_terminate_destroy) could wait on the render thread.
     delete m_controller.data();
-    mpv_terminate_destroy(m_mpv);
+    const char* quit[] = {"quit", nullptr};
+    mpv_command(m_mpv, quit);
+    mpv_destroy(m_mpv);
 }
 
 VideoController* VideoPlayer::videoController() {
@@ -106,6 +119,22 @@ void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
     }
     ++m_openGeneration;
     m_jump = Jump::None;
+    // Only https, or plain http to a loopback host: never a local file, a generated source
+    // ("lavfi:", "av:"), an edit list or another of the player's own protocols.
+    QString why;
+    if (!GuardedGet::allows(url, false, &why)) {
+        qCWarning(lcPlayer).noquote() << "media address refused:" << why;
+        const quint64 generation = m_openGeneration;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, why] {
+                if (generation == m_openGeneration) {
+                    emit openFailed(why);
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_pendingUrl = url.toString(QUrl::FullyEncoded).toUtf8();
 
     // The headers and the pause flag are written first; the file is loaded once both writes
@@ -159,7 +188,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::seek(double seconds) {
-    command({"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
+    command({"seek", QByteArray::number(SeekRules::clampSeconds(seconds), 'f', 3), "absolute"});
 }
 
 void VideoPlayer::rewind() {
@@ -188,6 +217,7 @@ void VideoPlayer::setRate(double rate) {
 }
 
 void VideoPlayer::applyPosition(double seconds) {
+    seconds = SeekRules::clampSeconds(seconds);
     if (m_position != seconds) {
         m_position = seconds;
         emit positionChanged();
@@ -261,7 +291,7 @@ void VideoPlayer::onPropertyChange(const mpv_event& event) {
         applyPosition(has ? *static_cast<double*>(property->data) : 0.0);
         break;
     case Duration: {
-        const double d = has ? *static_cast<double*>(property->data) : 0.0;
+        const double d = SeekRules::clampSeconds(has ? *static_cast<double*>(property->data) : 0.0);
         if (m_duration != d) {
             m_duration = d;
             emit durationChanged();

@@ -110,12 +110,13 @@ QSGNode* VideoSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* picture = static_cast<QSGImageNode*>(background->firstChild());
     const bool newFrame = m_controller && m_controller->frameNumber() > 0 &&
                           m_controller->frameNumber() != m_shownFrame;
+    bool added = false;
     if (newFrame) {
         if (!picture) {
             picture = window()->createImageNode();
             picture->setOwnsTexture(true);
             picture->setFiltering(QSGTexture::Linear);
-            background->appendChildNode(picture);
+            added = true;
         }
         m_shownFrame = m_controller->frameNumber();
         picture->setTexture(window()->createTextureFromImage(m_controller->frame()));
@@ -123,6 +124,11 @@ QSGNode* VideoSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (picture) {
         picture->setRect(videoRect());
         picture->setSourceRect(QRectF(QPointF(0, 0), picture->texture()->textureSize()));
+    }
+    // A node joins the tree only once it has its texture and place: the software renderer
+    // looks at a node as soon as it is added, and cannot draw an image node without a texture.
+    if (added) {
+        background->appendChildNode(picture);
     }
     return background;
 }

@@ -5,7 +5,8 @@ import Qemi.Widgets
 // The program's web view: the program's web profile (persistent sign-in state, qemi: links to
 // the link stream), a transparent background so that what lies below shows until the page has
 // painted, pop-up windows as windows of their own when allowPopups is set, and permission
-// requests asked through WebPermissionDialog. A page process that ends abnormally is reported as
+// requests asked through WebPermissionDialog; certificates the engine does not trust are
+// reviewed by the web profile. A page process that ends abnormally is reported as
 // platformError(code, message).
 WebEngineView {
     id: view
@@ -39,6 +40,9 @@ WebEngineView {
     }
 
     onFeaturePermissionRequested: (origin, feature) => permissions.ask(origin, feature)
+
+    // Accepted only when the chain verifies against the CAs the program trusts.
+    onCertificateError: (error) => WebProfile.reviewCertificate(error)
 
     onRenderProcessTerminated: (status, exitCode) => {
         if (status === WebEngineView.NormalTerminationStatus)

@@ -27,6 +27,7 @@ Window {
         profile: WebProfile.profile
         settings.javascriptCanOpenWindows: true
         onWindowCloseRequested: popup.close()
+        onCertificateError: (error) => WebProfile.reviewCertificate(error)
         onNewWindowRequested: (request) => {
             const next = Qt.createComponent("WebPopupWindow.qml").createObject(popup)
             request.openIn(next.webView)
