@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPainter>
 
@@ -13,6 +14,12 @@ namespace qemi {
 NetworkImage::NetworkImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
     setSmooth(false);
+}
+
+void NetworkImage::clearCache() {
+    if (QNetworkDiskCache* cache = NetworkAccess::imageCache()) {
+        cache->clear();
+    }
 }
 
 NetworkImage::~NetworkImage() {

@@ -46,6 +46,10 @@ public:
     // over https or to a loopback host.
     static QVariantMap headersFor(const QUrl& url, const QVariantMap& headers);
 
+    // Empties the image cache on disk (the session's end: the next student sees nothing of the
+    // last one's pictures).
+    static void clearCache();
+
 signals:
     void sourceChanged();
     void headersChanged();
