@@ -1,6 +1,7 @@
 #include "app/platform/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -98,9 +99,24 @@ QString SingleInstance::serverName() {
     return QStringLiteral("qemi-links-") +
            QString::fromLatin1(
                QCryptographicHash::hash(sid.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+#elif defined(Q_OS_LINUX)
+    // The user's runtime folder, and only when it is the user's own and no one else may enter
+    // it. There is no fallback: a shared folder such as /tmp would let another user stand in
+    // for the server.
+    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty()) {
+        return {};
+    }
+    const QFileInfo info(dir);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!info.isAbsolute() || !info.isDir() || info.ownerId() != getuid() ||
+        (info.permissions() & others)) {
+        return {};
+    }
+    return dir + QStringLiteral("/qemi-links");
 #else
-    // The runtime folder is private to the user (mode 0700). Without one there is no single
-    // instance: a shared folder such as /tmp would let another user stand in for the server.
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) {
         return {};

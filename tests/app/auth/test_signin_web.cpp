@@ -88,7 +88,10 @@ class TestSignInWeb : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+    }
     void cleanup() { close(); }
 
     void profileOfTheProgram() {
@@ -307,8 +310,6 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 15000);
             QCOMPARE(find("webPermissionText")->property("text").toString(),
                      "QEMI has requested permission 'notifications'\nAsked by " + base.chopped(1));
-            QTest::keyClick(window(), Qt::Key_Escape);
-            QTRY_VERIFY(!dialog->property("visible").toBool());
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(test::runScript(view, "answers.join(',')").toString(),

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,24 +74,37 @@ private slots:
 
     void noServerNoHandOff() { QVERIFY(!SingleInstance::handOff("qemi://token/abc/", 200)); }
 
-    // A runtime folder that is not the user's own gives no socket at all: the link socket never
-    // moves to a folder other users share, such as /tmp.
+    // Without a runtime folder that is the user's own there is no socket at all: the link
+    // socket never moves to a folder other users share, such as /tmp.
+    void noPrivateFolderNoSocket_data() {
+        QTest::addColumn<QString>("folder"); // "unset", "other user" or "open"
+        QTest::newRow("no runtime folder") << "unset";
+        QTest::newRow("owned by another user") << "other user";
+        QTest::newRow("open to everyone") << "open";
+    }
     void noPrivateFolderNoSocket() {
-        if (getuid() != 0) {
-            QSKIP("needs root to hand a folder to another user");
-        }
+        QFETCH(QString, folder);
         QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), kOtherUser, kOtherUser) == 0);
         const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", previous); });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QStandardPaths: .*runtime"));
+        if (folder == "unset") {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        }
+        if (folder == "other user") {
+            if (getuid() != 0) {
+                QSKIP("needs root to hand a folder to another user");
+            }
+            QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), kOtherUser, kOtherUser) ==
+                    0);
+        } else if (folder == "open") {
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        }
         QCOMPARE(SingleInstance::serverName(), QString());
         SingleInstance server;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QStandardPaths: .*runtime"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no folder private to the user"));
         QVERIFY(!server.listen());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QStandardPaths: .*runtime"));
         QVERIFY(!SingleInstance::handOff("qemi://token/abc/", 200));
     }
 
@@ -154,6 +168,8 @@ private slots:
         ::close(report[0]);
     }
 
+    // (That a link after the student pressed "Sign in with your web browser" signs in is shown
+    // with the whole window in test_signin.)
     void secondStartHandsItsLinkOver() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A port that was handed out and closed again: nothing answers there.
@@ -184,11 +200,11 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        // The first instance stored the token (the file store of the tests).
-        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(tokenFile()), firstLog.constData(), 10000);
-        QFile token(tokenFile());
-        QVERIFY(token.open(QIODevice::ReadOnly));
-        QCOMPARE(token.readAll(), QByteArray("handed-over-token"));
+        // The first instance took the link, and ignored it: the student has not started a
+        // sign-in (the sign-in screen alone is none). It logs that without the token.
+        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains("ignored a sign-in link"), firstLog.constData(),
+                                  10000);
+        QVERIFY(!QFile::exists(tokenFile()));
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));

@@ -74,7 +74,7 @@ Item {
         ignoreUnknownSignals: true
         function onPlatformError(code, message) { root.fail(code, message) }
         function onLoadingChanged() {
-            const view = loader.item
+            const view = root.webView
             if (view && !view.loading && view.loadProgress === 100)
                 root.pageLoaded = true
         }
