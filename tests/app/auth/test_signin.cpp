@@ -1,5 +1,6 @@
 #include "app/common/events/event_bus.h"
 #include "app/common/rest/dio_client.h"
+#include "app/common/rest/network_access.h"
 #include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
@@ -20,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
@@ -405,6 +407,30 @@ private slots:
         const QString logged = m_log.join('\n');
         QVERIFY2(logged.contains("ignored a sign-in link"), qPrintable(logged));
         QVERIFY2(!logged.contains(planted), qPrintable(logged));
+    }
+
+    // The next student sees nothing of the last one's pictures: the session's end empties the
+    // image cache.
+    void sessionEndEmptiesTheImageCache() {
+        startApp();
+        NetworkAccess::initImageCache();
+        QNetworkDiskCache* cache = NetworkAccess::imageCache();
+        QVERIFY(cache);
+        const QUrl picture(m_portal.baseUrl().toString() + "/uploads/profileimage/student.png");
+        QNetworkCacheMetaData meta;
+        meta.setUrl(picture);
+        meta.setSaveToDisk(true);
+        meta.setRawHeaders({{"Content-Type", "image/png"}});
+        QIODevice* body = cache->prepare(meta);
+        QVERIFY(body);
+        body->write("a picture of the student");
+        cache->insert(body);
+        QVERIFY(cache->metaData(picture).isValid());
+        QVERIFY(cache->cacheSize() > 0);
+
+        Session::instance().end();
+        QVERIFY(!cache->metaData(picture).isValid());
+        QCOMPARE(cache->cacheSize(), 0);
     }
 
     // A start-up step that failed: the window shows its error and a way out, and no link is
