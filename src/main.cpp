@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     qemi::SingleInstance instance;
     instance.listen();
     qemi::MyApp myApp(&instance, launchLink);
-    qemi::Initializer::init([&myApp]() { myApp.start(); });
+    qemi::Initializer::init([&myApp]() { myApp.start(); },
+                            [&myApp](const QString& error) { myApp.failStartup(error); });
     return app.exec();
 }

@@ -33,9 +33,13 @@ void redactingHandler(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-void Initializer::init(AppRunner appRunner) {
-    QTimer::singleShot(
-        0, [appRunner = std::move(appRunner)]() { runGuarded(startupSteps(appRunner)); });
+void Initializer::init(AppRunner appRunner, FailureHandler onFailure) {
+    QTimer::singleShot(0, [appRunner = std::move(appRunner), onFailure = std::move(onFailure)]() {
+        QString error;
+        if (!runGuarded(startupSteps(appRunner), &error) && onFailure) {
+            onFailure(error);
+        }
+    });
 }
 
 QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
@@ -63,7 +67,7 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
     };
 }
 
-bool Initializer::runGuarded(const QList<StartupStep>& steps) {
+bool Initializer::runGuarded(const QList<StartupStep>& steps, QString* error) {
     for (const StartupStep& step : steps) {
         try {
             QElapsedTimer took;
@@ -72,11 +76,17 @@ bool Initializer::runGuarded(const QList<StartupStep>& steps) {
             qCDebug(lcStartup).noquote()
                 << QStringLiteral("step \"%1\" took %2 ms").arg(step.name).arg(took.elapsed());
         } catch (const std::exception& e) {
-            qCInfo(lcStartup).noquote()
-                << QStringLiteral("runZonedGuarded: ") + redactSecrets(QString::fromUtf8(e.what()));
+            const QString text = redactSecrets(QString::fromUtf8(e.what()));
+            qCInfo(lcStartup).noquote() << QStringLiteral("runZonedGuarded: ") + text;
+            if (error) {
+                *error = text;
+            }
             return false;
         } catch (...) {
             qCInfo(lcStartup).noquote() << "runZonedGuarded: unknown error";
+            if (error) {
+                *error = QStringLiteral("unknown error");
+            }
             return false;
         }
     }

@@ -17,16 +17,18 @@ struct StartupStep {
 class Initializer {
 public:
     using AppRunner = std::function<void()>;
+    // Receives the failed step's error text (as logged, without secrets).
+    using FailureHandler = std::function<void(const QString& error)>;
 
-    // Runs the start-up body asynchronously (returns at once).
-    static void init(AppRunner appRunner);
+    // Runs the start-up body asynchronously (returns at once); onFailure runs when a step threw.
+    static void init(AppRunner appRunner, FailureHandler onFailure = {});
 
     // The start-up body: scheme registration (not awaited), update feed and one background
     // check, image cache, video library, token store, error hooks, services, then appRunner.
     static QList<StartupStep> startupSteps(AppRunner appRunner);
 
-    // Runs steps in order. Returns false when one threw.
-    static bool runGuarded(const QList<StartupStep>& steps);
+    // Runs steps in order. Returns false when one threw; error then receives its text.
+    static bool runGuarded(const QList<StartupStep>& steps, QString* error = nullptr);
 
     static void _initServices();
     static void _initStorage();

@@ -1,15 +1,18 @@
 #include "app/my_app.h"
 
+#include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/link_listener.h"
 #include "app/common/util/redact.h"
 #include "app/common/values/app_theme.h"
 #include "app/common/web/qemi_scheme_handler.h"
+#include "app/common/web/web_profile.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
 #include "app/core/route_names.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
+#include "app/modules/widgets/network_image.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/initial_bindings.h"
@@ -35,7 +38,7 @@ MyApp::MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObjec
     if (m_instance) {
         connect(m_instance, &SingleInstance::linkReceived, this, [this](const QString& link) {
             if (m_started) {
-                handleLink(link);
+                handleLink(link, LinkListener::Source::Browser);
             } else {
                 m_pendingLinks.append(link);
             }
@@ -54,6 +57,9 @@ MyApp::~MyApp() {
 void MyApp::start() {
     // The portal's refusal of the session: its toast, the session's end, the return to sign-in.
     SessionExpiry::install();
+    // The session's end also ends the web views' sign-in state.
+    WebProfile::installSessionCleanup();
+    connect(&Session::instance(), &Session::ended, this, &NetworkImage::clearCache);
     AppTheme::loadFonts();
     InitialBindings::dependencies();
     Navigator& nav = Navigator::instance();
@@ -97,18 +103,44 @@ void MyApp::start() {
     _handleInitialUri();
 }
 
+void MyApp::failStartup(const QString& error) {
+    // Nothing takes links any more: a later start runs on its own instead of handing its link
+    // to a process that cannot use it.
+    if (m_instance) {
+        m_instance->stopListening();
+    }
+    // A window that was half built goes; the failure shows in a window of its own.
+    m_engine.reset();
+    AppTheme::loadFonts();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit);
+    m_engine->setInitialProperties({{QStringLiteral("message"), error}});
+    m_engine->load(QUrl(QString::fromLatin1(kFailurePage)));
+    qCInfo(lcApp) << "the start-up failed: its error shows in the window, no links are taken";
+    if (m_engine->rootObjects().isEmpty()) {
+        // Not even this window: nothing is left to show, so the process ends.
+        qCWarning(lcApp) << "the start-up failure cannot be shown";
+        QCoreApplication::exit(1);
+    }
+}
+
 void MyApp::_handleIncomingLinks() {
     // A sign-in link is a credential from outside: it is taken only while a sign-in is under way.
-    m_links->setGate(&AuthController::isSignInUnderWay);
-    // Links that a page inside a web view opens arrive in process.
+    m_links->setGate([](LinkListener::Source source) {
+        Registry& registry = Registry::instance();
+        return registry.isRegistered<AuthController>() &&
+               registry.find<AuthController>()->acceptsLink(source);
+    });
+    // Links that a page of the portal inside a web view opens arrive in process.
     connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, this,
-            &MyApp::handleLink);
+            [this](const QString& link) { handleLink(link, LinkListener::Source::Page); });
     if (!m_instance) {
         return;
     }
     m_started = true;
     for (const QString& link : std::exchange(m_pendingLinks, {})) {
-        handleLink(link);
+        handleLink(link, LinkListener::Source::Browser);
     }
     connect(m_instance, &SingleInstance::activationRequested, this, [this]() {
         const auto roots = m_engine->rootObjects();
@@ -120,9 +152,9 @@ void MyApp::_handleIncomingLinks() {
     });
 }
 
-void MyApp::handleLink(const QString& link) {
+void MyApp::handleLink(const QString& link, LinkListener::Source source) {
     try {
-        m_links->handleIncomingLink(link);
+        m_links->handleIncomingLink(link, source);
     } catch (const std::exception& e) {
         // A failing save ends here, like any error the frame does not handle: no LoginSuccess.
         qCInfo(lcApp).noquote() << QStringLiteral("runZonedGuarded: ") +

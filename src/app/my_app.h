@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/util/link_listener.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,6 @@ class QQmlApplicationEngine;
 
 namespace qemi {
 
-class LinkListener;
 class SingleInstance;
 
 // The application frame: the route table, the initial bindings, the window, and the listener
@@ -25,15 +26,20 @@ public:
     // Builds the frame and shows the window on the initial route.
     void start();
 
+    // A start-up step failed: stops taking links and shows the error text in a window with an
+    // exit button, in place of the program's window.
+    void failStartup(const QString& error);
+
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
     LinkListener* linkListener() const { return m_links; }
 
     static constexpr const char* kRootPage = "qrc:/Qemi/app/MyApp.qml";
+    static constexpr const char* kFailurePage = "qrc:/Qemi/app/StartupFailure.qml";
 
 private:
     void _handleIncomingLinks();
     void _handleInitialUri();
-    void handleLink(const QString& link);
+    void handleLink(const QString& link, LinkListener::Source source);
     void openRequestedRoute();
 
     SingleInstance* m_instance;

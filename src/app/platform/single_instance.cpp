@@ -1,13 +1,16 @@
 #include "app/platform/single_instance.h"
 
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#include <sddl.h>
+#elif defined(Q_OS_UNIX)
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,17 +23,62 @@ namespace {
 
 constexpr qint64 kMaxMessage = 64 * 1024;
 
-bool sameUser(QLocalSocket* socket) {
+#if defined(Q_OS_WIN)
+// The security identifier of the user running process pid, empty when it cannot be read.
+QString processUserSid(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) {
+        return {};
+    }
+    HANDLE token = nullptr;
+    QString sid;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        QByteArray buffer(int(size), Qt::Uninitialized);
+        if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+            LPWSTR text = nullptr;
+            if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid,
+                                       &text)) {
+                sid = QString::fromWCharArray(text);
+                LocalFree(text);
+            }
+        }
+        CloseHandle(token);
+    }
+    CloseHandle(process);
+    return sid;
+}
+
+QString currentUserSid() {
+    return processUserSid(GetCurrentProcessId());
+}
+#endif
+
+// Whether the process at the other end of socket runs as this process's user.
+bool peerIsSameUser(QLocalSocket* socket, bool peerIsServer) {
 #if defined(Q_OS_LINUX)
+    Q_UNUSED(peerIsServer);
     struct ucred cred {};
     socklen_t len = sizeof(cred);
     if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
         return false;
     }
     return cred.uid == getuid();
+#elif defined(Q_OS_WIN)
+    const auto pipe = reinterpret_cast<HANDLE>(socket->socketDescriptor());
+    ULONG pid = 0;
+    const BOOL found = peerIsServer ? GetNamedPipeServerProcessId(pipe, &pid)
+                                    : GetNamedPipeClientProcessId(pipe, &pid);
+    if (!found) {
+        return false;
+    }
+    const QString mine = currentUserSid();
+    return !mine.isEmpty() && processUserSid(pid) == mine;
 #else
-    // Elsewhere the socket's access rights (UserAccessOption) keep other users out.
+    // Elsewhere the socket's place (a folder only the user can enter) keeps other users out.
     Q_UNUSED(socket);
+    Q_UNUSED(peerIsServer);
     return true;
 #endif
 }
@@ -42,25 +90,59 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName() {
-#ifdef Q_OS_UNIX
-    // The runtime folder is private to the user (mode 0700).
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#if defined(Q_OS_WIN)
+    // One pipe per user account: its name is derived from the account's security identifier.
+    const QString sid = currentUserSid();
+    if (sid.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("qemi-links-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(sid.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+#elif defined(Q_OS_LINUX)
+    // The user's runtime folder, and only when it is the user's own and no one else may enter
+    // it. There is no fallback: a shared folder such as /tmp would let another user stand in
+    // for the server.
+    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty()) {
-        dir = QDir::tempPath();
+        return {};
+    }
+    const QFileInfo info(dir);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!info.isAbsolute() || !info.isDir() || info.ownerId() != getuid() ||
+        (info.permissions() & others)) {
+        return {};
     }
     return dir + QStringLiteral("/qemi-links");
 #else
-    const QByteArray user = qgetenv("USERNAME");
-    return QStringLiteral("qemi-links-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(user, QCryptographicHash::Sha256).toHex().left(16));
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) {
+        return {};
+    }
+    return dir + QStringLiteral("/qemi-links");
 #endif
 }
 
 bool SingleInstance::handOff(const QString& link, int timeoutMs) {
+    return handOffTo(serverName(), link, timeoutMs);
+}
+
+bool SingleInstance::handOffTo(const QString& name, const QString& link, int timeoutMs) {
+    if (name.isEmpty()) {
+        return false;
+    }
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    // The link is a credential: it goes only to a server of the same user.
+    if (!peerIsSameUser(&socket, true)) {
+        qCWarning(lcInstance) << "the program listening for links runs as another user: no link"
+                                 " was handed over";
+        socket.abort();
         return false;
     }
     socket.write(link.toUtf8() + '\n');
@@ -75,9 +157,18 @@ bool SingleInstance::handOff(const QString& link, int timeoutMs) {
 }
 
 bool SingleInstance::listen() {
+    return listenOn(serverName());
+}
+
+bool SingleInstance::listenOn(const QString& name) {
+    if (name.isEmpty()) {
+        qCWarning(lcInstance) << "no folder private to the user for the link socket: links come"
+                                 " only from this start's command line";
+        return false;
+    }
+    stopListening();
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = serverName();
     if (!m_server->listen(name)) {
         // A socket left behind by a process that ended without cleaning up.
         if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
@@ -94,7 +185,7 @@ bool SingleInstance::listen() {
 
 void SingleInstance::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!sameUser(socket)) {
+        if (!peerIsSameUser(socket, false)) {
             qCWarning(lcInstance) << "refused a link from another user";
             socket->abort();
             socket->deleteLater();
@@ -120,6 +211,23 @@ void SingleInstance::accept() {
             }
         });
     }
+}
+
+} // namespace qemi
+
+namespace qemi {
+
+void SingleInstance::stopListening() {
+    if (!m_server) {
+        return;
+    }
+    m_server->close();
+    delete m_server;
+    m_server = nullptr;
+}
+
+bool SingleInstance::isListening() const {
+    return m_server && m_server->isListening();
 }
 
 } // namespace qemi

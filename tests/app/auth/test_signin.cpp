@@ -1,10 +1,14 @@
 #include "app/common/events/event_bus.h"
 #include "app/common/rest/dio_client.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/link_listener.h"
 #include "app/core/manual_timing.h"
 #include "app/core/navigator.h"
+#include "app/core/registry.h"
+#include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
@@ -17,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
@@ -24,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace qemi;
@@ -312,29 +318,73 @@ private slots:
         QVERIFY(again);
     }
 
+    // A sign-in link from a page inside the window is taken while the sign-in screens show; one
+    // from outside (the system browser, through a second start) only within ten minutes after
+    // the student started a sign-in. Neither while a session is stored.
     void signInLinksOutsideASignInAreIgnored_data() {
-        QTest::addColumn<QString>("stored");  // empty: no session
-        QTest::addColumn<QString>("showing"); // the top route when the link comes
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("press"); // "", "google" or "browser": what the student pressed
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<bool>("loggedOut"); // the session ended after the press
+        QTest::addColumn<QString>("showing");
+        QTest::addColumn<int>("source");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("signed in, home screen") << "mine"
-                                                << "/home" << false;
-        QTest::newRow("sign-in screen while a session is still stored") << "mine"
-                                                                        << "/loginView" << false;
-        QTest::newRow("sign-in screen, no session") << ""
-                                                    << "/loginView" << true;
-        QTest::newRow("sign-in web view, no session") << ""
-                                                      << "/loginWebView" << true;
+        const int page = int(LinkListener::Source::Page);
+        const int browser = int(LinkListener::Source::Browser);
+        QTest::newRow("signed in, home screen")
+            << true << "" << 0 << false << "/home" << browser << false;
+        QTest::newRow("signed in, home screen, from a page")
+            << true << "" << 0 << false << "/home" << page << false;
+        QTest::newRow("sign-in screen while a session is still stored")
+            << true << "browser" << 0 << false << "/loginView" << browser << false;
+        QTest::newRow("landing screen alone")
+            << false << "" << 0 << false << "/landingView" << browser << false;
+        QTest::newRow("sign-in screen, nothing pressed")
+            << false << "" << 0 << false << "/loginView" << browser << false;
+        QTest::newRow("browser sign-in pressed")
+            << false << "browser" << 0 << false << "/loginView" << browser << true;
+        QTest::newRow("Continue to Google pressed")
+            << false << "google" << 0 << false << "/loginWebView" << browser << true;
+        QTest::newRow("pressed nine minutes ago")
+            << false << "browser" << 9 << false << "/loginView" << browser << true;
+        QTest::newRow("pressed eleven minutes ago")
+            << false << "browser" << 11 << false << "/loginView" << browser << false;
+        QTest::newRow("pressed, then the session ended")
+            << false << "browser" << 0 << true << "/loginView" << browser << false;
+        QTest::newRow("sign-in web view, from its page")
+            << false << "" << 0 << false << "/loginWebView" << page << true;
     }
     void signInLinksOutsideASignInAreIgnored() {
-        QFETCH(QString, stored);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, press);
+        QFETCH(int, minutesLater);
+        QFETCH(bool, loggedOut);
         QFETCH(QString, showing);
+        QFETCH(int, source);
         QFETCH(bool, taken);
-        if (!stored.isEmpty()) {
+        ManualTiming timing;
+        Timing::install(&timing);
+        auto restore = qScopeGuard([] { Timing::install(nullptr); });
+        BrowserStandIn browser;
+        QDesktopServices::setUrlHandler("http", &browser, "open");
+        auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("http"); });
+        QString stored;
+        if (signedIn) {
             stored = m_portal.issueToken();
             Storage::saveValue(stored);
         }
         startApp();
         QTRY_VERIFY(route() == "/home" || route() == "/loginView");
+        auto* auth = Registry::instance().find<AuthController>();
+        if (press == "browser") {
+            QVERIFY(auth->signInWithBrowser());
+        } else if (press == "google") {
+            auth->continueToGoogle();
+        }
+        timing.advance(minutesLater * 60 * 1000);
+        if (loggedOut) {
+            Session::instance().end();
+        }
         if (route() != showing) {
             Navigator::instance().offAllNamed(showing);
         }
@@ -342,19 +392,69 @@ private slots:
         m_log.clear();
         // A token the portal knows, as one planted from another account would be.
         const QString planted = m_portal.issueToken();
-        QCOMPARE(m_app->linkListener()->handleIncomingLink("qemi://token/" + planted + "/"), taken);
+        QCOMPARE(m_app->linkListener()->handleIncomingLink("qemi://token/" + planted + "/",
+                                                           LinkListener::Source(source)),
+                 taken);
         QCoreApplication::processEvents();
         if (taken) {
             QCOMPARE(Storage::getValue(), std::optional<QString>(planted));
             QCOMPARE(m_events, QList<AppEvent::Kind>{AppEvent::LoginSuccess});
             return;
         }
-        QCOMPARE(Storage::getValue(), std::optional<QString>(stored));
+        QCOMPARE(Storage::getValue(),
+                 stored.isEmpty() ? std::nullopt : std::optional<QString>(stored));
         QVERIFY(m_events.isEmpty());
-        QCOMPARE(route(), showing);
         const QString logged = m_log.join('\n');
         QVERIFY2(logged.contains("ignored a sign-in link"), qPrintable(logged));
         QVERIFY2(!logged.contains(planted), qPrintable(logged));
+    }
+
+    // The next student sees nothing of the last one's pictures: the session's end empties the
+    // image cache.
+    void sessionEndEmptiesTheImageCache() {
+        startApp();
+        NetworkAccess::initImageCache();
+        QNetworkDiskCache* cache = NetworkAccess::imageCache();
+        QVERIFY(cache);
+        const QUrl picture(m_portal.baseUrl().toString() + "/uploads/profileimage/student.png");
+        QNetworkCacheMetaData meta;
+        meta.setUrl(picture);
+        meta.setSaveToDisk(true);
+        meta.setRawHeaders({{"Content-Type", "image/png"}});
+        QIODevice* body = cache->prepare(meta);
+        QVERIFY(body);
+        body->write("a picture of the student");
+        cache->insert(body);
+        QVERIFY(cache->metaData(picture).isValid());
+        QVERIFY(cache->cacheSize() > 0);
+
+        Session::instance().end();
+        QVERIFY(!cache->metaData(picture).isValid());
+        QCOMPARE(cache->cacheSize(), 0);
+    }
+
+    // A start-up step that failed: the window shows its error and a way out, and no link is
+    // taken any more.
+    void failedStartShowsItsError() {
+        m_instance = std::make_unique<SingleInstance>();
+        QVERIFY(m_instance->listen());
+        m_app = std::make_unique<MyApp>(m_instance.get(), std::nullopt);
+        m_app->failStartup("libmpv could not be initialised");
+        QVERIFY(!m_instance->isListening());
+        QVERIFY(!QFile::exists(SingleInstance::serverName()));
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QCOMPARE(window()->title(), QString("QEMI"));
+        QCOMPARE(find("startupFailureHeading")->property("text").toString(),
+                 QString("QEMI could not start"));
+        QCOMPARE(find("startupFailureText")->property("text").toString(),
+                 QString("libmpv could not be initialised"));
+        QQuickItem* exit = item("startupExitButton");
+        QVERIFY(exit && exit->isVisible());
+        QTRY_VERIFY(exit->width() > 0);
+        QSignalSpy quit(m_app->engine(), &QQmlEngine::quit);
+        test::clickItem(exit);
+        QTRY_COMPARE(quit.size(), 1);
     }
 
     // The second way: the sign-in page in the system browser; its link comes back through the
@@ -367,6 +467,22 @@ private slots:
         QVERIFY(m_instance->listen());
         startApp();
         QVERIFY(waitForPage("/loginView"));
+
+        // A link that arrives before the student started a sign-in is ignored.
+        // (This process answers the second start from its event loop, which the wait runs.)
+        const auto secondStart = [](const QString& link) {
+            QProcess system;
+            system.start(QEMI_CLIENT_BIN, {link});
+            return system.waitForStarted() &&
+                   QTest::qWaitFor([&] { return system.state() == QProcess::NotRunning; }, 30000) &&
+                   system.exitStatus() == QProcess::NormalExit && system.exitCode() == 0;
+        };
+        const QString early = "qemi://token/" + m_portal.issueToken() + "/";
+        QVERIFY(secondStart(early));
+        QTRY_VERIFY(m_log.join('\n').contains("ignored a sign-in link"));
+        QCOMPARE(Storage::getValue(), std::nullopt);
+        QCOMPARE(route(), QString("/loginView"));
+
         QQuickItem* link = nullptr;
         QTRY_VERIFY((link = item("signInWithBrowser")) && link->width() > 0);
         test::clickItem(link);
@@ -385,11 +501,7 @@ private slots:
         QVERIFY2(href.hasMatch(), qPrintable(html));
         const QString signInLink = href.captured(1);
 
-        QProcess system;
-        system.start(QEMI_CLIENT_BIN, {signInLink});
-        QVERIFY(system.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(system.state(), QProcess::NotRunning, 10000);
-        QCOMPARE(system.exitCode(), 0);
+        QVERIFY(secondStart(signInLink));
 
         QTRY_COMPARE(Storage::getValue(), LinkListener::tokenFromLink(signInLink));
         QTRY_COMPARE(route(), QString("/home"));

@@ -1,3 +1,6 @@
+#include "app/common/session/session.h"
+#include "app/common/util/app_settings.h"
+#include "app/common/util/link_listener.h"
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/common/web/web_profile.h"
 #include "app/platform/platform_setup.h"
@@ -5,7 +8,9 @@
 #include "test_environment.h"
 #include "web_test_support.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,8 +18,10 @@
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
 #include <memory>
 
@@ -64,12 +71,13 @@ class TestSignInWeb : public QObject {
         QObject* view = find("view");
         return view && (url.isEmpty() || test::waitForPage(view, url)) ? view : nullptr;
     }
-    // Loads the body as a page of the portal's origin and waits until it has loaded.
-    bool loadPage(QObject* view, const QString& body) {
+    // Loads the body as a page of the portal's origin (or of base) and waits until it has
+    // loaded.
+    bool loadPage(QObject* view, const QString& body, const QUrl& base = {}) {
         QMetaObject::invokeMethod(
             view, "loadHtml",
             Q_ARG(QString, "<html><body data-loaded='yes'>" + body + "</body></html>"),
-            Q_ARG(QUrl, QUrl(portal("/"))));
+            Q_ARG(QUrl, base.isEmpty() ? QUrl(portal("/")) : base));
         return QTest::qWaitFor(
             [&] {
                 return test::runScript(view, "document.readyState === 'complete' && "
@@ -80,7 +88,10 @@ class TestSignInWeb : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_portal.listen()); }
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+    }
     void cleanup() { close(); }
 
     void profileOfTheProgram() {
@@ -96,7 +107,7 @@ private slots:
         QCOMPARE(profile->cachePath(), cache + "/webengine");
         QCOMPARE(profile->persistentCookiesPolicy(),
                  QQuickWebEngineProfile::ForcePersistentCookies);
-        QCOMPARE(profile->httpCacheType(), QQuickWebEngineProfile::DiskHttpCache);
+        QCOMPARE(profile->httpCacheType(), QQuickWebEngineProfile::MemoryHttpCache);
         QCOMPARE(profile->httpCacheMaximumSize(), WebProfile::kCacheBytes);
 
         // The portal (and the sign-in provider after it) sees a plain Chromium user agent.
@@ -141,32 +152,58 @@ private slots:
     }
 
     void qemiLinksFromAPage_data() {
+        QTest::addColumn<QString>("base"); // the page's address; empty: the portal's
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("action"); // a script run once the page has loaded
-        QTest::addColumn<QString>("link");   // what reaches the link stream; empty: nothing
-        QTest::newRow("clicked link") << "<a id='go' href='qemi://token/12|abcDEF/'>Continue</a>"
+        QTest::addColumn<QString>("token");  // the token of what reaches the link stream; empty:
+                                             // nothing
+        QTest::newRow("clicked link") << ""
+                                      << "<a id='go' href='qemi://token/12|abcDEF/'>Continue</a>"
                                       << "click"
-                                      << "qemi://token/12|abcDEF/";
-        QTest::newRow("scripted redirect") << "<p>Signing in</p>"
+                                      << "12|abcDEF";
+        QTest::newRow("scripted redirect") << ""
+                                           << "<p>Signing in</p>"
                                            << "location.href = 'qemi://token/by-script/'"
-                                           << "qemi://token/by-script/";
-        QTest::newRow("an image is no link") << "<img src='qemi://token/image/'>"
+                                           << "by-script";
+        QTest::newRow("an image is no link") << ""
+                                             << "<img src='qemi://token/image/'>"
                                              << ""
                                              << "";
-        QTest::newRow("a frame is no link") << "<iframe src='qemi://token/frame/'></iframe>"
+        QTest::newRow("a frame is no link") << ""
+                                            << "<iframe src='qemi://token/frame/'></iframe>"
                                             << ""
                                             << "";
+        // A page of another site cannot sign the student into an account of its choosing.
+        QTest::newRow("another site's clicked link")
+            << "https://elsewhere.example/"
+            << "<a id='go' href='qemi://token/forged/'>Continue</a>"
+            << "click"
+            << "";
+        QTest::newRow("another site's scripted redirect")
+            << "https://elsewhere.example/"
+            << "<p>Signing in</p>"
+            << "location.href = 'qemi://token/forged/'"
+            << "";
+        QTest::newRow("same host, another port") << "http://127.0.0.1:1/"
+                                                 << "<p>Signing in</p>"
+                                                 << "location.href = 'qemi://token/forged/'"
+                                                 << "";
     }
     void qemiLinksFromAPage() {
+        QFETCH(QString, base);
         QFETCH(QString, body);
         QFETCH(QString, action);
-        QFETCH(QString, link);
+        QFETCH(QString, token);
         QObject* view = showView(QString());
         QVERIFY(view);
         QStringList links;
+        QStringList refused;
         connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, view,
                 [&](const QString& l) { links << l; });
-        QVERIFY(loadPage(view, body));
+        connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkRefused, view,
+                [&](const QString& l) { refused << l; });
+        const QUrl page = base.isEmpty() ? QUrl(portal("/")) : QUrl(base);
+        QVERIFY(loadPage(view, body, page));
         if (action == "click") {
             QVERIFY(test::clickElement(view, "#go"));
         } else if (!action.isEmpty()) {
@@ -175,12 +212,25 @@ private slots:
         // A last link that always comes: whatever the page did before has arrived by then.
         test::runScript(view, "setTimeout(function() { location.href = 'qemi://token/last/' }, "
                               "50); true");
-        QTRY_VERIFY_WITH_TIMEOUT(links.contains("qemi://token/last/"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            links.contains("qemi://token/last/") || refused.contains("qemi://token/***/"), 15000);
         links.removeAll("qemi://token/last/");
-        QCOMPARE(links, link.isEmpty() ? QStringList() : QStringList{link});
+        QStringList tokens;
+        for (const QString& link : std::as_const(links)) {
+            tokens << LinkListener::tokenFromLink(link).value_or("(not a sign-in link)");
+        }
+        QCOMPARE(tokens, token.isEmpty() ? QStringList() : QStringList{token});
         // The page stays where it was.
-        QCOMPARE(view->property("url").toUrl(), QUrl(portal("/")));
+        QCOMPARE(view->property("url").toUrl(), page);
         QCOMPARE(test::runScript(view, "document.body.innerHTML.length > 0").toBool(), true);
+    }
+
+    // The engine reports the address escaped; the link stream gets it decoded once, as a link
+    // from the system browser.
+    void linkTextAsTheEngineReportsIt() {
+        const QString link = QemiSchemeHandler::linkText(QUrl("qemi://token/12|abc/"));
+        QCOMPARE(link, QString("qemi://token/12%7Cabc/"));
+        QCOMPARE(LinkListener::tokenFromLink(link), std::optional<QString>("12|abc"));
     }
 
     void permissionRequests_data() {
@@ -218,7 +268,7 @@ private slots:
         QCOMPARE(dialog->property("title").toString(),
                  QString("Please allow the Permission for best Experience"));
         QCOMPARE(find("webPermissionText")->property("text").toString(),
-                 "QEMI has requested permission '" + kind + "'");
+                 "QEMI has requested permission '" + kind + "'\nAsked by http://127.0.0.1");
         press("denyPermission");
         QTRY_COMPARE(answers(), QString("denied"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -237,6 +287,136 @@ private slots:
         QCOMPARE(answers(), QString("denied,granted"));
     }
 
+    // Only the portal, its sign-in page and the meeting service may ask; any other origin is
+    // refused without a dialog.
+    void permissionRequestsByOrigin_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("another site") << "https://elsewhere.example/" << false;
+        QTest::newRow("the portal's host on another port") << "http://127.0.0.1:1/" << false;
+        QTest::newRow("the meeting service")
+            << "https://" + AppSettings::instance().meetHost() + "/" << true;
+    }
+    void permissionRequestsByOrigin() {
+        QFETCH(QString, base);
+        QFETCH(bool, asks);
+        QObject* view = showView(QString());
+        QVERIFY(view);
+        QVERIFY(loadPage(view, "<p>asks</p>", QUrl(base)));
+        QObject* dialog = find("webPermissionDialog");
+        test::runScript(view, "window.answers = []; Notification.requestPermission()"
+                              ".then(function(r) { answers.push(r) }); true");
+        if (asks) {
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 15000);
+            QCOMPARE(find("webPermissionText")->property("text").toString(),
+                     "QEMI has requested permission 'notifications'\nAsked by " + base.chopped(1));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(test::runScript(view, "answers.join(',')").toString(),
+                                  QString("denied"), 15000);
+        QVERIFY(!dialog->property("visible").toBool());
+    }
+
+    // A local file reaches no other file (nor the network): the page below cannot read the file
+    // beside it.
+    void localFilesReachNoOtherFile() {
+        QTemporaryDir dir;
+        QFile secret(dir.path() + "/secret.txt");
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("private notes");
+        secret.close();
+        QFile html(dir.path() + "/page.html");
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<html><body>local</body></html>");
+        html.close();
+        QObject* view = showView(QUrl::fromLocalFile(html.fileName()).toString());
+        QVERIFY(view);
+        const QString read = test::runScript(view, "(function() { try { const x = new "
+                                                   "XMLHttpRequest(); x.open('GET', "
+                                                   "'secret.txt', false); x.send(); return "
+                                                   "'read: ' + x.responseText } catch (e) { "
+                                                   "return 'refused' } })()")
+                                 .toString();
+        QCOMPARE(read, QString("refused"));
+        QObject* settings = view->property("settings").value<QObject*>();
+        QCOMPARE(settings->property("localContentCanAccessFileUrls").toBool(), false);
+        QCOMPARE(settings->property("localContentCanAccessRemoteUrls").toBool(), false);
+    }
+
+    // The sign-in state of the web views ends with the session (logout, the return to sign-in):
+    // the next student's "Continue to Google" does not continue the last one's sign-in.
+    void sessionEndClearsTheWebSignInState_data() {
+        QTest::addColumn<bool>("viewOpen");
+        QTest::newRow("while a web view is open") << true;
+        QTest::newRow("while no web view is open") << false;
+    }
+    void sessionEndClearsTheWebSignInState() {
+        QFETCH(bool, viewOpen);
+        QObject* view = showView(portal("/org/about"));
+        QVERIFY(view);
+        test::runScript(view, "document.cookie = 'provider_session=s1; max-age=86400; path=/'; "
+                              "true");
+        QVERIFY(test::runScript(view, "document.cookie").toString().contains("provider_session"));
+        const auto cookieFileHasIt = [] {
+            QFile file(WebProfile::storagePath() + "/Cookies");
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("provider_session");
+        };
+        if (!viewOpen) {
+            close();
+            QTRY_VERIFY_WITH_TIMEOUT(cookieFileHasIt(), 20000);
+        }
+        Session::instance().end();
+        if (viewOpen) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !test::runScript(view, "document.cookie").toString().contains("provider_session"),
+                15000);
+            close();
+        }
+        view = showView(portal("/org/about"));
+        QVERIFY(view);
+        QVERIFY(!test::runScript(view, "document.cookie").toString().contains("provider_session"));
+    }
+
+    // No page is written to disk: the one that carried a sign-in link (token included) stays
+    // in memory.
+    void noPageReachesTheDisk() {
+        const QByteArray marker = "qemi://token/kept-off-the-disk-" +
+                                  QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + "/";
+        m_portal.setFault("/org/about",
+                          Fault::replaceBody("<html><body><a id='continue' href='" + marker +
+                                                 "'>Continue</a></body></html>",
+                                             "text/html; charset=utf-8"));
+        auto clear = qScopeGuard([this] { m_portal.clearFault("/org/about"); });
+        QObject* view = showView(portal("/org/about"));
+        QVERIFY(view);
+        QCOMPARE(test::runScript(view, "document.getElementById('continue').getAttribute('href')")
+                     .toString()
+                     .toUtf8(),
+                 marker);
+        close();
+        QDirIterator files(test::userFolder(), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(marker), qPrintable(file.fileName()));
+        }
+    }
+
+    // The indicator under the (transparent) sign-in view goes once the page has loaded: a page
+    // without a background of its own would show it through.
+    void signInIndicatorGoesOnceThePageHasLoaded() {
+        show(QString("EmbeddedLoginWebView { objectName: \"embedded\"; anchors.fill: parent; "
+                     "address: \"%1\" }")
+                 .arg(portal("/auth/google")));
+        auto* indicator = qobject_cast<QQuickItem*>(find("signInPageLoading"));
+        QVERIFY(indicator);
+        QObject* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = find("signInWebView")), 20000);
+        QVERIFY(test::waitForPage(view, "/auth/google"));
+        QTRY_VERIFY(!indicator->isVisible());
+    }
+
     void popUpWindows() {
         QObject* view = showView(portal("/org/about"));
         QVERIFY(view);
@@ -252,6 +432,11 @@ private slots:
         QCOMPARE(popup->width(), 480);
         QCOMPARE(popup->height(), 600);
         QCOMPARE(popup->title(), QString("Sign in - QEMI"));
+        // A window of the program, above its window, with the same settings.
+        QCOMPARE(popup->transientParent(), window());
+        QObject* popupSettings = popupView->property("settings").value<QObject*>();
+        QCOMPARE(popupSettings->property("localContentCanAccessFileUrls").toBool(), false);
+        QCOMPARE(popupSettings->property("localContentCanAccessRemoteUrls").toBool(), false);
         // The page closes the window it opened.
         test::runScript(view, "window.chooser.close(); true");
         QTRY_VERIFY(popup.isNull());

@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(m_home->playback()->welcomeMessage(), QString());
     }
 
+    // The Discover page shows only an address over https, or plain http to a loopback host.
+    void discoverAddress_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("https") << "https://guide.example/next"
+                               << "https://guide.example/next";
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080/guide"
+                                       << "http://127.0.0.1:8080/guide";
+        QTest::newRow("plain http elsewhere") << "http://guide.example/next"
+                                              << "";
+        QTest::newRow("a local file") << "file:///etc/passwd"
+                                      << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("a qemi link") << "qemi://token/abc/"
+                                     << "";
+        QTest::newRow("no host") << "https:///next"
+                                 << "";
+    }
+    void discoverAddress() {
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        m_portal.setFault("/api/profile", Fault::withValue("data.dynamic_options.url", url));
+        signIn();
+        QVERIFY(m_home->hasProfile());
+        QCOMPARE(m_home->dynamicOptionsUrl(), shown);
+    }
+
     void failedRequestChangesNothing() {
         m_portal.setFault("/api/profile", Fault::httpStatus(500));
         signIn();
@@ -266,7 +294,7 @@ private slots:
         // The quiz list's poll stopped with the session.
         m_portal.clearRequests();
         timing.advance(3 * 5000);
-        QVERIFY(test::networkIdle());
+        QVERIFY(test::waitForNetworkIdle());
         QVERIFY(m_portal.requests("/api/quiz").isEmpty());
         Timing::install(nullptr);
     }

@@ -4,6 +4,9 @@
 #include "app/common/util/redact.h"
 #include "test_environment.h"
 
+#include <QRegularExpression>
+#include <QSignalSpy>
+
 using namespace qemi;
 
 class TestLinks : public QObject {
@@ -42,6 +45,36 @@ private slots:
                                                    << "-";
         QTest::newRow("empty") << ""
                                << "-";
+        // One parser for every way in: the prefix once, one decoding, one closing slash.
+        QTest::newRow("escaped bar decoded") << "qemi://token/12%7Cabc/"
+                                             << "12|abc";
+        QTest::newRow("decoded only once") << "qemi://token/12%257Cabc/"
+                                           << "12%7Cabc";
+        QTest::newRow("slash inside the token kept") << "qemi://token/ab/cd/"
+                                                     << "ab/cd";
+        QTest::newRow("prefix taken once") << "qemi://token/qemi://token/abc/"
+                                           << "qemi://token/abc";
+        QTest::newRow("longest token")
+            << "qemi://token/" + QString(2048, 'a') + "/" << QString(2048, 'a');
+        // Not a token a request header can carry.
+        QTest::newRow("too long") << "qemi://token/" + QString(2049, 'a') + "/"
+                                  << "-";
+        QTest::newRow("CR LF, escaped") << "qemi://token/abc%0D%0AX-Injected:%201/"
+                                        << "-";
+        QTest::newRow("CR LF, raw") << "qemi://token/abc\r\nX-Injected: 1/"
+                                    << "-";
+        QTest::newRow("space") << "qemi://token/ab%20cd/"
+                               << "-";
+        QTest::newRow("tab") << "qemi://token/ab\tcd/"
+                             << "-";
+        QTest::newRow("NUL") << "qemi://token/ab%00cd/"
+                             << "-";
+        QTest::newRow("DEL") << "qemi://token/ab%7Fcd/"
+                             << "-";
+        QTest::newRow("beyond ASCII") << "qemi://token/%C3%A9t%C3%A9/"
+                                      << "-";
+        QTest::newRow("only an escaped slash") << "qemi://token/%2F/"
+                                               << "/";
     }
     void signInLinks() {
         QFETCH(QString, link);
@@ -72,11 +105,62 @@ private slots:
     void gateRefusesLinksOutsideASignIn() {
         LinkListener listener;
         bool signingIn = false;
-        listener.setGate([&] { return signingIn; });
+        QList<LinkListener::Source> asked;
+        listener.setGate([&](LinkListener::Source source) {
+            asked << source;
+            return signingIn;
+        });
         QVERIFY(!listener.handleIncomingLink("qemi://token/planted/"));
         signingIn = true;
-        QVERIFY(listener.handleIncomingLink("qemi://token/mine/"));
+        QVERIFY(listener.handleIncomingLink("qemi://token/mine/", LinkListener::Source::Page));
         QCOMPARE(Storage::getValue(), std::optional<QString>("mine"));
+        QCOMPARE(asked, (QList<LinkListener::Source>{LinkListener::Source::Browser,
+                                                     LinkListener::Source::Page}));
+    }
+
+    // An ignored link is logged, and reported, without any of its token: a token may hold "/",
+    // spaces or line breaks.
+    void ignoredLinksAreLoggedWithoutTheirToken_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("slash inside") << "qemi://token/se/cret/"
+                                      << "qemi://token/***/";
+        QTest::newRow("space inside") << "qemi://token/se cret/"
+                                      << "qemi://token/***/";
+        QTest::newRow("line break inside") << "qemi://token/se\ncret"
+                                           << "qemi://token/***";
+        QTest::newRow("other qemi link") << "qemi://other/x"
+                                         << "qemi://other/x";
+    }
+    void ignoredLinksAreLoggedWithoutTheirToken() {
+        QFETCH(QString, link);
+        QFETCH(QString, shown);
+        LinkListener listener;
+        listener.setGate([](LinkListener::Source) { return false; });
+        QSignalSpy ignored(&listener, &LinkListener::linkIgnored);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^ignored a .*link"));
+        QVERIFY(!listener.handleIncomingLink(link));
+        QCOMPARE(ignored.size(), 1);
+        QCOMPARE(ignored.first().first().toString(), shown);
+        QVERIFY(Storage::getValue() == std::nullopt);
+    }
+
+    void redactionCoversTheWholeToken_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("redacted");
+        QTest::newRow("slash inside") << "opened qemi://token/12|ab/cd/ now"
+                                      << "opened qemi://token/***/ now";
+        QTest::newRow("no closing slash") << "opened \"qemi://token/ab/cd\""
+                                          << "opened \"qemi://token/***\"";
+        QTest::newRow("two links") << "qemi://token/a/b qemi://token/c/"
+                                   << "qemi://token/*** qemi://token/***/";
+        QTest::newRow("end of the line") << "qemi://token/a/b/c"
+                                         << "qemi://token/***";
+    }
+    void redactionCoversTheWholeToken() {
+        QFETCH(QString, text);
+        QFETCH(QString, redacted);
+        QCOMPARE(redactSecrets(text), redacted);
     }
 
     void logsNeverCarryTheToken() {

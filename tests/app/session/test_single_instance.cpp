@@ -1,13 +1,23 @@
 #include "app/platform/single_instance.h"
 #include "test_environment.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qemi;
 
@@ -20,6 +30,8 @@ class TestSingleInstance : public QObject {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                "/qemi/session/user_token";
     }
+
+    static constexpr uid_t kOtherUser = 65534; // nobody
 
 private slots:
     void inProcessHandOff_data() {
@@ -62,6 +74,102 @@ private slots:
 
     void noServerNoHandOff() { QVERIFY(!SingleInstance::handOff("qemi://token/abc/", 200)); }
 
+    // Without a runtime folder that is the user's own there is no socket at all: the link
+    // socket never moves to a folder other users share, such as /tmp.
+    void noPrivateFolderNoSocket_data() {
+        QTest::addColumn<QString>("folder"); // "unset", "other user" or "open"
+        QTest::newRow("no runtime folder") << "unset";
+        QTest::newRow("owned by another user") << "other user";
+        QTest::newRow("open to everyone") << "open";
+    }
+    void noPrivateFolderNoSocket() {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", previous); });
+        if (folder == "unset") {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        }
+        if (folder == "other user") {
+            if (getuid() != 0) {
+                QSKIP("needs root to hand a folder to another user");
+            }
+            QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), kOtherUser, kOtherUser) ==
+                    0);
+        } else if (folder == "open") {
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        }
+        QCOMPARE(SingleInstance::serverName(), QString());
+        SingleInstance server;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no folder private to the user"));
+        QVERIFY(!server.listen());
+        QVERIFY(!SingleInstance::handOff("qemi://token/abc/", 200));
+    }
+
+    // A server that another user runs (here: a child process that became "nobody" before it
+    // listened, acknowledging whatever arrives as the program does) gets no link.
+    void noLinkToAServerOfAnotherUser() {
+        if (getuid() != 0) {
+            QSKIP("needs root to run a server as another user");
+        }
+        QTemporaryDir dir;
+        QVERIFY(
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther));
+        const QByteArray path = QFile::encodeName(dir.path() + "/links");
+        int ready[2];
+        int report[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(report) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only system calls from here on.
+            if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
+                ::_exit(2);
+            }
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                ::listen(fd, 1) != 0) {
+                ::_exit(3);
+            }
+            ::write(ready[1], "r", 1);
+            const int peer = ::accept(fd, nullptr, nullptr);
+            long received = 0;
+            char buffer[256];
+            for (ssize_t n; (n = ::read(peer, buffer, sizeof(buffer))) > 0;) {
+                if (received == 0) {
+                    ::write(peer, "ok\n", 3);
+                }
+                received += n;
+            }
+            ::write(report[1], &received, sizeof(received));
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(report[1]);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1)); // the child listens
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("runs as another user"));
+        QVERIFY(!SingleInstance::handOffTo(dir.path() + "/links", "qemi://token/secret/", 5000));
+        long received = -1;
+        QCOMPARE(::read(report[0], &received, sizeof(received)), ssize_t(sizeof(received)));
+        QCOMPARE(received, 0L);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(ready[0]);
+        ::close(report[0]);
+    }
+
+    // (That a link after the student pressed "Sign in with your web browser" signs in is shown
+    // with the whole window in test_signin.)
     void secondStartHandsItsLinkOver() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A port that was handed out and closed again: nothing answers there.
@@ -92,16 +200,49 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        // The first instance stored the token (the file store of the tests).
-        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(tokenFile()), firstLog.constData(), 10000);
-        QFile token(tokenFile());
-        QVERIFY(token.open(QIODevice::ReadOnly));
-        QCOMPARE(token.readAll(), QByteArray("handed-over-token"));
+        // The first instance took the link, and ignored it: the student has not started a
+        // sign-in (the sign-in screen alone is none). It logs that without the token.
+        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains("ignored a sign-in link"), firstLog.constData(),
+                                  10000);
+        QVERIFY(!QFile::exists(tokenFile()));
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
         firstLog += first.readAll();
         QVERIFY2(!firstLog.contains("handed-over-token"), firstLog.constData());
+    }
+
+    // A start whose start-up fails shows its error and stops taking links: a later start runs
+    // on its own instead of handing its link to a process without a window.
+    void aFailedStartTakesNoLinks() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QEMI_PORTAL_URL",
+                   QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort()));
+        // A trusted CA file that holds no certificate: the "trust" step fails.
+        QTemporaryDir dir;
+        QFile empty(dir.path() + "/ca.pem");
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        env.insert("QEMI_CA_FILE", empty.fileName());
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray firstLog;
+        connect(&first, &QProcess::readyRead, this, [&]() { firstLog += first.readAll(); });
+        first.start(QEMI_CLIENT_BIN, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains("the start-up failed"), firstLog.constData(),
+                                  30000);
+        // The failed step's log line is the same as ever.
+        QVERIFY2(firstLog.contains("runZonedGuarded: no CA certificate could be read"),
+                 firstLog.constData());
+        QVERIFY(!QFile::exists(SingleInstance::serverName()));
+        QVERIFY(!SingleInstance::handOff("qemi://token/lost-token/", 2000));
+        // Its window shows the error: the process runs on until the student leaves it.
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
     }
 };
 

@@ -17,35 +17,45 @@ bool initialUriIsHandled = false;
 LinkListener::LinkListener(QObject* parent) : QObject(parent) {}
 
 std::optional<QString> LinkListener::tokenFromLink(const QString& link) {
-    const QString prefix = QString::fromLatin1(kSignInPrefix);
+    const QLatin1String prefix(kSignInPrefix);
     if (!link.startsWith(prefix)) {
         return std::nullopt;
     }
-    QString token = link;
-    token.remove(prefix);
-    if (token.endsWith(QLatin1Char('/'))) {
-        token.chop(1);
+    // The token is what follows the prefix, less the link's own closing "/". Browsers and the
+    // web engine escape characters such as "|" on the way: the text is decoded exactly once,
+    // whichever way the link came.
+    QString encoded = link.mid(prefix.size());
+    if (encoded.endsWith(QLatin1Char('/'))) {
+        encoded.chop(1);
     }
-    if (token.isEmpty()) {
+    const QString token = QUrl::fromPercentEncoding(encoded.toUtf8());
+    if (token.isEmpty() || token.size() > kMaxTokenLength) {
         return std::nullopt;
+    }
+    // The token travels in a request header: visible ASCII only, no space, no control
+    // characters (a CR or LF would end the header).
+    for (const QChar c : token) {
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e) {
+            return std::nullopt;
+        }
     }
     return token;
 }
 
-bool LinkListener::handleIncomingLink(const QString& link) {
+bool LinkListener::handleIncomingLink(const QString& link, Source source) {
     if (link.isEmpty()) {
         return false;
     }
     const std::optional<QString> token = tokenFromLink(link);
     if (!token) {
-        qCInfo(lcLinks) << "ignored a link that is not a sign-in link:" << redactSecrets(link);
-        emit linkIgnored(redactSecrets(link));
+        qCInfo(lcLinks) << "ignored a link that is not a sign-in link:" << redactLink(link);
+        emit linkIgnored(redactLink(link));
         return false;
     }
-    if (m_gate && !m_gate()) {
+    if (m_gate && !m_gate(source)) {
         qCInfo(lcLinks) << "ignored a sign-in link while no sign-in is under way:"
-                        << redactSecrets(link);
-        emit linkIgnored(redactSecrets(link));
+                        << redactLink(link);
+        emit linkIgnored(redactLink(link));
         return false;
     }
     Storage::saveValue(*token);
@@ -66,7 +76,7 @@ void LinkListener::handleInitialUri(const std::optional<QString>& link) {
         qCInfo(lcLinks).noquote() << "malformed initial uri";
         return;
     }
-    qCInfo(lcLinks).noquote() << "got initial uri: " + redactSecrets(*link);
+    qCInfo(lcLinks).noquote() << "got initial uri: " + redactLink(*link);
 }
 
 void LinkListener::resetInitialUriHandled() {

@@ -1,5 +1,6 @@
 #include "app/common/web/qemi_scheme_handler.h"
 
+#include "app/common/rest/request_policy.h"
 #include "app/common/util/redact.h"
 
 #include <QLoggingCategory>
@@ -16,14 +17,22 @@ QemiSchemeHandler& QemiSchemeHandler::instance() {
 }
 
 QString QemiSchemeHandler::linkText(const QUrl& url) {
-    return QUrl::fromPercentEncoding(url.toEncoded());
+    return QString::fromLatin1(url.toEncoded());
 }
 
 void QemiSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QString link = linkText(job->requestUrl());
+    const QUrl initiator = job->initiator();
     // Nothing is served under qemi:. Failing the request keeps the page where it is.
     job->fail(QWebEngineUrlRequestJob::RequestAborted);
-    qCInfo(lcCommonWeb).noquote() << "a page opened" << redactSecrets(link);
+    if (!RequestPolicy::isPortalOrigin(initiator)) {
+        qCInfo(lcCommonWeb).noquote()
+            << "ignored" << redactLink(link) << "opened by"
+            << (initiator.isEmpty() ? QStringLiteral("no page") : initiator.toString());
+        emit linkRefused(redactLink(link));
+        return;
+    }
+    qCInfo(lcCommonWeb).noquote() << "a page of the portal opened" << redactLink(link);
     emit linkOpened(link);
 }
 

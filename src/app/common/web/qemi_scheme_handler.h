@@ -7,8 +7,11 @@
 namespace qemi {
 
 // Takes every qemi: address a web page navigates to (a click or a scripted redirect) and hands
-// it to the program's link stream, in process. The request itself fails as aborted, so the page
-// that opened the link stays where it is. One handler serves every web profile of the process.
+// it to the program's link stream, in process, when a page of the portal's own origin opened it
+// (the sign-in page the view opened); one that another page (another site, a pop-up of another
+// site, an address typed into the view) opens is refused and logged without its token. The
+// request itself fails as aborted, so the page that opened the link stays where it is. One
+// handler serves every web profile of the process.
 class QemiSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -16,14 +19,16 @@ public:
 
     static QemiSchemeHandler& instance();
 
-    // The link as the page wrote it: the engine escapes characters such as "|" in the address
-    // it reports, and a token must reach the store as the portal minted it.
+    // The link as the engine reports it, still percent-encoded ("|" arrives as "%7C"): the link
+    // stream decodes it once, as it does a link handed over from the system browser.
     static QString linkText(const QUrl& url);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 signals:
     void linkOpened(const QString& link);
+    // A link that a page of another origin opened, without its token.
+    void linkRefused(const QString& redactedLink);
 
 private:
     QemiSchemeHandler() = default;

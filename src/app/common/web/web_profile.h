@@ -18,8 +18,10 @@ class QemiLinkGuard;
 // The web engine profile every web view of the program uses, one per QML engine, built when the
 // first view asks for it:
 // - cookies (session cookies too) and site storage persist in the program's data folder, so the
-//   portal's own sign-in state survives a restart;
-// - the HTTP cache lives on disk in the program's cache folder, bounded to kCacheBytes;
+//   portal's own sign-in state survives a restart; the session's end (logout, the return to
+//   sign-in) deletes the cookies, the HTTP cache and the visited links, so the next student's
+//   sign-in does not continue the last one's;
+// - the HTTP cache is kept in memory only, bounded to kCacheBytes: no page reaches the disk;
 // - the user agent is the engine's Chromium one without the "QtWebEngine/…" token (sign-in
 //   providers refuse embedded browsers that announce themselves);
 // - qemi: links that a page opens go to the link stream (QemiSchemeHandler);
@@ -42,6 +44,11 @@ public:
 
     QQuickWebEngineProfile* profile();
     bool isBuilt() const { return m_profile != nullptr; }
+
+    // Deletes the cookies, the HTTP cache and the visited links of every profile, open or not.
+    static void clearSessionData();
+    // Runs clearSessionData whenever the session ends (once per process).
+    static void installSessionCleanup();
 
     static QString storagePath();
     static QString cachePath();

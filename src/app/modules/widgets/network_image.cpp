@@ -1,8 +1,10 @@
 #include "app/modules/widgets/network_image.h"
 
 #include "app/common/rest/guarded_get.h"
+#include "app/common/rest/network_access.h"
 #include "app/common/rest/request_policy.h"
 
+#include <QNetworkDiskCache>
 #include <QPainter>
 
 namespace qemi {
@@ -10,6 +12,12 @@ namespace qemi {
 NetworkImage::NetworkImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
     setSmooth(false);
+}
+
+void NetworkImage::clearCache() {
+    if (QNetworkDiskCache* cache = NetworkAccess::imageCache()) {
+        cache->clear();
+    }
 }
 
 NetworkImage::~NetworkImage() {

@@ -47,6 +47,10 @@ public:
     // is followed hop by hop, each hop with the headers chosen for it.
     static QVariantMap headersFor(const QUrl& url, const QVariantMap& headers);
 
+    // Empties the image cache on disk (the session's end: the next student sees nothing of the
+    // last one's pictures).
+    static void clearCache();
+
 signals:
     void sourceChanged();
     void headersChanged();

@@ -1,10 +1,12 @@
 #include "app/modules/auth/controllers/auth_controller.h"
 
+#include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
+#include "app/core/timing.h"
 #include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
@@ -13,8 +15,21 @@ Q_LOGGING_CATEGORY(lcAuth, "qemi.auth")
 
 namespace qemi {
 
+AuthController::AuthController(QObject* parent) : Controller(parent) {
+    connect(&Session::instance(), &Session::ended, this, [this]() { m_signInStartedAt.reset(); });
+}
+
 QString AuthController::signInAddress() const {
     return AppSettings::instance().portalAddress(QStringLiteral("/auth/google"));
+}
+
+void AuthController::markSignInStarted() {
+    m_signInStartedAt = Timing::current().nowMs();
+}
+
+void AuthController::continueToGoogle() {
+    markSignInStarted();
+    Navigator::instance().toNamed(QString::fromLatin1(Routes::loginWebView));
 }
 
 bool AuthController::signInWithBrowser() {
@@ -23,24 +38,31 @@ bool AuthController::signInWithBrowser() {
         showNotification(ToastModel::Error, QStringLiteral("No web browser could be opened."));
         return false;
     }
+    markSignInStarted();
     showNotification(ToastModel::Info, QStringLiteral("Continue signing in in your web browser."));
     return true;
 }
 
-bool AuthController::isSignInUnderWay() {
-    const QString route = Navigator::instance().currentRoute(0);
-    const bool signInShown =
-        route == QLatin1String(Routes::loginView) || route == QLatin1String(Routes::loginWebView) ||
-        route == QLatin1String(Routes::loginInApp) || route == QLatin1String(Routes::landingView);
-    if (!signInShown) {
-        return false;
-    }
+bool AuthController::acceptsLink(LinkListener::Source source) const {
     try {
-        return !Storage::getValue().has_value();
+        if (Storage::getValue().has_value()) {
+            return false;
+        }
     } catch (const std::exception& e) {
         qCWarning(lcAuth) << "the token store cannot be read:" << e.what();
         return false;
     }
+    if (source == LinkListener::Source::Browser) {
+        if (!m_signInStartedAt) {
+            return false;
+        }
+        const qint64 elapsed = Timing::current().nowMs() - *m_signInStartedAt;
+        return elapsed >= 0 && elapsed <= kBrowserSignInWindowMs;
+    }
+    const QString route = Navigator::instance().currentRoute(0);
+    return route == QLatin1String(Routes::loginView) ||
+           route == QLatin1String(Routes::loginWebView) ||
+           route == QLatin1String(Routes::loginInApp);
 }
 
 } // namespace qemi

@@ -6,8 +6,10 @@ import Qemi.Auth
 // The portal's sign-in page inside the window. The web view is created after the first frame
 // (the engine's first view takes a while); until then the activity indicator shows. Afterwards a
 // transparent, flat card holds the indicator with the web view above it, so the indicator shows
-// until the page has painted. A web view that cannot be set up raises the "Error" dialog and the
-// indicator stays. Everything is disposed of with the component, even while still starting.
+// until the page has painted; once the first page has finished loading it goes (a page without a
+// background of its own would show it through). A web view that cannot be set up raises the
+// "Error" dialog and the indicator stays. Everything is disposed of with the component, even
+// while still starting.
 Item {
     id: root
 
@@ -15,6 +17,8 @@ Item {
     readonly property bool initialised: loader.status === Loader.Ready
     readonly property var webView: loader.item
     property bool failed: false
+    // The first page has finished loading (and so painted).
+    property bool pageLoaded: false
 
     function fail(code, message) {
         root.failed = true
@@ -39,7 +43,9 @@ Item {
             clip: true
 
             AppLoadingWidget {
+                objectName: "signInPageLoading"
                 anchors.centerIn: parent
+                visible: !root.pageLoaded || root.failed
             }
 
             Loader {
@@ -67,6 +73,11 @@ Item {
         target: loader.item
         ignoreUnknownSignals: true
         function onPlatformError(code, message) { root.fail(code, message) }
+        function onLoadingChanged() {
+            const view = root.webView
+            if (view && !view.loading && view.loadProgress === 100)
+                root.pageLoaded = true
+        }
     }
 
     WebErrorDialog {

@@ -54,7 +54,10 @@ Rectangle {
             width: parent.width
             height: 52
             Accessible.name: "Continue to Google"
-            onClicked: Navigator.toNamed("/loginWebView")
+            onClicked: {
+                if (page.controller)
+                    page.controller.continueToGoogle()
+            }
             contentItem: Item {
                 Row {
                     anchors.centerIn: parent

@@ -2,6 +2,7 @@
 
 #include "app/common/events/event_bus.h"
 #include "app/common/rest/api/profile_api.h"
+#include "app/common/rest/request_policy.h"
 #include "app/common/session/session.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/device_info.h"
@@ -326,7 +327,14 @@ QString HomeController::dynamicOptionsHeading() const {
 
 QString HomeController::dynamicOptionsUrl() const {
     const ProfileData* data = Session::instance().profileData();
-    return data && data->dynamicOptions ? data->dynamicOptions->url : QString();
+    if (!data || !data->dynamicOptions) {
+        return {};
+    }
+    // The page is shown inside the program: over https, or plain http to a loopback host only.
+    const QString& address = data->dynamicOptions->url;
+    return RequestPolicy::check(QUrl(address, QUrl::StrictMode)) == RequestPolicy::Verdict::Refused
+               ? QString()
+               : address;
 }
 
 void HomeController::setVideoExpansionExpanded(bool expanded) {

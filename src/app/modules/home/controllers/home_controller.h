@@ -39,7 +39,8 @@ class HomeController : public qemi::Controller {
     Q_PROPERTY(bool showAvatarLoading READ showAvatarLoading NOTIFY updated)
     // The announcement, padded for the marquee; empty without a profile.
     Q_PROPERTY(QString announcementMarkup READ announcementMarkup NOTIFY updated)
-    // The Discover page: its heading and address (empty without dynamic options).
+    // The Discover page: its heading and address (empty without dynamic options, and an address
+    // empty unless it is https or plain http to a loopback host).
     Q_PROPERTY(QString dynamicOptionsHeading READ dynamicOptionsHeading NOTIFY updated)
     Q_PROPERTY(QString dynamicOptionsUrl READ dynamicOptionsUrl NOTIFY updated)
     // The sidebar's "Videos" entry is open.

@@ -4,9 +4,10 @@ import Qemi.Core
 import Qemi.Widgets
 // The program's web view: the program's web profile (persistent sign-in state, qemi: links to
 // the link stream), a transparent background so that what lies below shows until the page has
-// painted, pop-up windows as windows of their own when allowPopups is set, and permission
-// requests asked through WebPermissionDialog; certificates the engine does not trust are
-// reviewed by the web profile. A page process that ends abnormally is reported as
+// painted, pop-up windows as windows of the program (above its window, on the same profile and
+// settings) when allowPopups is set, and permission requests asked through WebPermissionDialog;
+// certificates the engine does not trust are reviewed by the web profile. Local files reach
+// neither other files nor the network. A page process that ends abnormally is reported as
 // platformError(code, message).
 WebEngineView {
     id: view
@@ -25,11 +26,13 @@ WebEngineView {
     profile: WebProfile.profile
     backgroundColor: "transparent"
     settings.javascriptCanOpenWindows: view.allowPopups
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
 
     onNewWindowRequested: (request) => {
         if (!view.allowPopups)
             return // not opened: the page's window.open() gets nothing
-        const popup = popupComponent.createObject(view)
+        const popup = popupComponent.createObject(view, { transientParent: view.Window.window })
         const geometry = request.requestedGeometry
         if (geometry.width > 0 && geometry.height > 0) {
             popup.width = geometry.width

@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import QtWebEngine
 import Qemi.Core
 import Qemi.Widgets
-// Asks the student about a web page's permission request (camera, microphone, location, ...).
-// "Deny" refuses that one request, "Allow" grants it; a dialog closed without either leaves the
-// request to the web engine. Nothing is remembered: the next request asks again. Requests that
-// arrive while the dialog shows wait their turn.
+// Asks the student about a web page's permission request (camera, microphone, location, ...),
+// naming the origin that asks. "Deny" refuses that one request, "Allow" grants it; a dialog
+// closed without either leaves the request to the web engine. Nothing is remembered: the next
+// request asks again. Requests that arrive while the dialog shows wait their turn. A request from
+// an origin that WebPermissionPolicy does not let ask is refused without a dialog.
 //
 //   WebPermissionDialog { id: permissions; webView: view }
 //   WebEngineView { id: view; onFeaturePermissionRequested: (o, f) => permissions.ask(o, f) }
@@ -36,6 +37,13 @@ Dialog {
     }
 
     function ask(origin, kind) {
+        if (!WebPermissionPolicy.mayAsk(origin)) {
+            console.info("refused a permission request of", WebPermissionPolicy.originName(origin),
+                         "without asking:", dialog.nameOf(kind))
+            if (dialog.webView)
+                dialog.webView.grantFeaturePermission(origin, kind, false)
+            return
+        }
         dialog.queue.push({ origin: origin, kind: kind })
         if (!dialog.visible)
             dialog.showNext()
@@ -97,7 +105,8 @@ Dialog {
 
     contentItem: Text {
         objectName: "webPermissionText"
-        text: "QEMI has requested permission '" + dialog.kindName + "'"
+        text: "QEMI has requested permission '" + dialog.kindName + "'\nAsked by "
+              + WebPermissionPolicy.originName(dialog.securityOrigin)
         wrapMode: Text.Wrap
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.bodyMedium + 2

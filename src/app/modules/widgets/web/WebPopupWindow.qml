@@ -4,8 +4,8 @@ import QtWebEngine
 import Qemi.Core
 import Qemi.Widgets
 // A window that a web page opened (an account chooser, for example): its own web view on the
-// same profile. It closes when the page calls window.close() and is destroyed when closed or
-// when the view that opened it goes away.
+// same profile and settings, above the program's window. It closes when the page calls
+// window.close() and is destroyed when closed or when the view that opened it goes away.
 Window {
     id: popup
 
@@ -26,10 +26,13 @@ Window {
         anchors.fill: parent
         profile: WebProfile.profile
         settings.javascriptCanOpenWindows: true
+        settings.localContentCanAccessFileUrls: false
+        settings.localContentCanAccessRemoteUrls: false
         onWindowCloseRequested: popup.close()
         onCertificateError: (error) => WebProfile.reviewCertificate(error)
         onNewWindowRequested: (request) => {
-            const next = Qt.createComponent("WebPopupWindow.qml").createObject(popup)
+            const next = Qt.createComponent("WebPopupWindow.qml").createObject(popup,
+                                                { transientParent: popup })
             request.openIn(next.webView)
             next.show()
         }
