@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
     mpv.setProcessEnvironment(privateEnvironment(home.path()));
     mpv.start("mpv", {"--no-config", "--vo=gpu", "--gpu-sw", "--geometry=1280x800",
                       "--autofit=1280x800", "--force-window=immediate", "--keep-open=yes",
-                      "--ao=pipewire,pulse,alsa,jack,null", "--term-playing-msg=mpv-playing",
+                      "--ao=pipewire,pulse,alsa,null", "--term-playing-msg=mpv-playing",
                       "--http-header-fields=authorization: Bearer " + token + ",noune: " +
                           QString::fromLatin1(nonce) + ",hash: " + QString::fromLatin1(hash),
                       address});

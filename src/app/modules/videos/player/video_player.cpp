@@ -41,6 +41,9 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     setOption(m_mpv, "osc", "no");
     setOption(m_mpv, "ytdl", "no");
     setOption(m_mpv, "load-scripts", "no");
+    setOption(m_mpv, "load-stats-overlay", "no");
+    setOption(m_mpv, "load-osd-console", "no");
+    setOption(m_mpv, "load-auto-profiles", "no");
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
     setOption(m_mpv, "demuxer-max-bytes", "64MiB");
@@ -50,10 +53,12 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     if (const QString bundle = TrustStore::caBundleFile(); !bundle.isEmpty()) {
         setOption(m_mpv, "tls-ca-file", bundle.toUtf8());
     }
-    // The desktop's sound servers, without SDL: two players probing SDL's audio at once (no
-    // sound device, both starting) crash inside SDL. Without any device the sound goes nowhere
-    // and the picture keeps its clock.
-    setOption(m_mpv, "ao", "pipewire,pulse,alsa,jack,null");
+    // The desktop's sound servers, without SDL and JACK: two players probing SDL's audio at once
+    // (no sound device, both starting) crash inside SDL, and JACK's client library can hang the
+    // player's thread for good when no JACK server runs (it waits on its own message thread),
+    // which then also blocks the window when the player goes. Without any device the sound goes
+    // nowhere and the picture keeps its clock.
+    setOption(m_mpv, "ao", "pipewire,pulse,alsa,null");
     // The software renderer scales as mpv's own window output does by default (bilinear), not
     // with its costlier default of lanczos.
     setOption(m_mpv, "zimg-scaler", "bilinear");
