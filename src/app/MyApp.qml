@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Qemi.Core
 import Qemi.Widgets
 // The application frame: one window titled "QEMI" with the theme, the navigator inside a
@@ -91,5 +92,29 @@ ApplicationWindow {
     Connections {
         target: Updater
         function onUpdateAvailable() { updateDialog.active = true }
+    }
+
+    // The platform's file dialog, for whatever feature asks the FilePicker for a file.
+    Loader {
+        id: fileDialog
+        active: false
+        sourceComponent: FileDialog {
+            objectName: "fileDialog"
+            title: FilePicker.title
+            fileMode: FileDialog.OpenFile
+            onAccepted: FilePicker.choose(selectedFile)
+            onRejected: FilePicker.cancel()
+        }
+        onLoaded: (item as FileDialog).open()
+    }
+
+    Connections {
+        target: FilePicker
+        function onRequested() {
+            if (fileDialog.item)
+                (fileDialog.item as FileDialog).open()
+            else
+                fileDialog.active = true
+        }
     }
 }

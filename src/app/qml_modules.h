@@ -12,5 +12,6 @@
     Q_IMPORT_QML_PLUGIN(QemiLandingPlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiVideosPlugin)                                                          \
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
+    Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiHomePlugin)

@@ -2,6 +2,7 @@
 
 #include "app/core/registry.h"
 #include "app/core/route_names.h"
+#include "app/modules/assignments/assignments_routes.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
@@ -46,6 +47,7 @@ QList<RouteDef> AppPages::homeRoutes() {
     table.insert(1, ProfileRoutes::profilePage());
     table.append(VideosRoutes::homePages());
     table.append(QuizRoutes::homePages());
+    table.append(AssignmentsRoutes::homePages());
     return table;
 }
 

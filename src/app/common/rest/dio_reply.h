@@ -33,6 +33,8 @@ public:
 
 signals:
     void finished();
+    // An upload's bytes sent so far and its size (total -1 while unknown).
+    void uploadProgress(qint64 sent, qint64 total);
 
 protected:
     DioReply() = default;

@@ -121,6 +121,7 @@ void DioRequest::send(const QUrl& url) {
         }
         reply = manager.post(request, body);
         body->setParent(reply);
+        connect(reply, &QNetworkReply::uploadProgress, this, &DioReply::uploadProgress);
     } else {
         reply = manager.post(request, m_plan.jsonBody);
     }

@@ -18,6 +18,14 @@ std::optional<QString> Utils::getUserToken() {
     return Storage::getValue();
 }
 
+QDateTime Utils::parseDateTime(const QString& text) {
+    QDateTime when = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (!when.isValid()) {
+        when = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    }
+    return when;
+}
+
 QString Utils::formatDate(const QString& text) {
     static const QRegularExpression re(QStringLiteral(
         R"(^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?)"

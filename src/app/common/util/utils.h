@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,6 +18,9 @@ public:
     // instant and its date is read in UTC; without one it is taken as written.
     // Throws std::invalid_argument when the text does not parse.
     static QString formatDate(const QString& text);
+    // An ISO 8601 date-time; without a zone designator it is local time. Invalid when it does
+    // not parse.
+    static QDateTime parseDateTime(const QString& text);
 
     // Opens the address in the system browser. Only http, https and mailto addresses are opened:
     // links come from the portal's HTML, and other schemes can start programs.

@@ -67,9 +67,8 @@ QList<RouteDef> homePages() {
         {QString::fromLatin1(Routes::mobileSearchView),
          qmlPage("modules/home/views/MobileSearchView.qml"), nullptr, fade, home},
     };
-    for (const char* name :
-         {Routes::courseNotes, Routes::certificateView, Routes::assignmentSubView,
-          Routes::filesSubView, Routes::feedbackSubView, Routes::contactusSubView}) {
+    for (const char* name : {Routes::courseNotes, Routes::certificateView, Routes::filesSubView,
+                             Routes::feedbackSubView, Routes::contactusSubView}) {
         pages.append({QString::fromLatin1(name), later, nullptr, fade, {}});
     }
     return pages;

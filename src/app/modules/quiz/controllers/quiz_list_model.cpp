@@ -13,20 +13,11 @@ const QString kExpired = QStringLiteral("Expired");
 const QString kSubmitted = QStringLiteral("Submitted");
 const QString kNotSubmitted = QStringLiteral("Not Submitted");
 
-// An ISO 8601 date-time; without a zone it is local time. Invalid when it does not parse.
-QDateTime parseDue(const QString& text) {
-    QDateTime due = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!due.isValid()) {
-        due = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-    }
-    return due;
-}
-
 } // namespace
 
 QString QuizListModel::getQuizStatus(const Quiz& quiz, const QDateTime& now) {
     const bool hasVerdict = quiz.result && quiz.result->result.has_value();
-    const QDateTime due = parseDue(quiz.dueDate);
+    const QDateTime due = Utils::parseDateTime(quiz.dueDate);
     // A due date that does not parse never counts as passed.
     if (due.isValid() && due < now && !hasVerdict) {
         return kExpired;
@@ -117,69 +108,13 @@ QHash<int, QByteArray> QuizListModel::roleNames() const {
             {ShowMarksNarrowRole, "showMarksNarrow"}};
 }
 
-qsizetype QuizListModel::indexOf(int quizId, qsizetype from) const {
-    for (qsizetype i = from; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).quizId == quizId) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void QuizListModel::setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now) {
     QList<QuizCardValues> next;
     next.reserve(quizzes.size());
     for (const Quiz& quiz : quizzes) {
         next.append(QuizCardValues::from(quiz, now));
     }
-    const int before = rowCount();
-
-    // Rows whose quiz is gone (or is there fewer times than shown) leave first.
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        const int id = m_rows.at(i).quizId;
-        const auto wanted = std::count_if(next.cbegin(), next.cend(),
-                                          [id](const QuizCardValues& v) { return v.quizId == id; });
-        const auto shown = std::count_if(m_rows.cbegin(), m_rows.cbegin() + i + 1,
-                                         [id](const QuizCardValues& v) { return v.quizId == id; });
-        if (shown > wanted) {
-            beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
-            m_rows.removeAt(i);
-            endRemoveRows();
-        }
-    }
-    // Then every position takes its quiz: in place, moved up from further down, or inserted.
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        const int row = static_cast<int>(i);
-        if (i < m_rows.size() && m_rows.at(i).quizId == next.at(i).quizId) {
-            if (m_rows.at(i) != next.at(i)) {
-                m_rows[i] = next.at(i);
-                emit dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        const qsizetype at = indexOf(next.at(i).quizId, i + 1);
-        if (at >= 0) {
-            beginMoveRows({}, static_cast<int>(at), static_cast<int>(at), {}, row);
-            m_rows.move(at, i);
-            endMoveRows();
-            if (m_rows.at(i) != next.at(i)) {
-                m_rows[i] = next.at(i);
-                emit dataChanged(index(row), index(row));
-            }
-        } else {
-            beginInsertRows({}, row, row);
-            m_rows.insert(i, next.at(i));
-            endInsertRows();
-        }
-    }
-    if (m_rows.size() > next.size()) {
-        beginRemoveRows({}, static_cast<int>(next.size()), rowCount() - 1);
-        m_rows.resize(next.size());
-        endRemoveRows();
-    }
-    if (rowCount() != before) {
-        emit countChanged();
-    }
+    syncRows(m_rows, next, [](const QuizCardValues& v) { return v.quizId; });
 }
 
 } // namespace qemi

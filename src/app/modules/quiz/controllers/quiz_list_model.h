@@ -2,7 +2,8 @@
 
 #include "app/data/models/quiz_response.h"
 
-#include <QAbstractListModel>
+#include "app/core/synced_list_model.h"
+
 #include <QDateTime>
 #include <QList>
 #include <qqmlintegration.h>
@@ -28,11 +29,10 @@ struct QuizCardValues {
 // The rows of the quiz list. A new list changes only what differs from the rows shown: rows of
 // the same quiz are updated in place (and only when a value changed), new quizzes are inserted,
 // gone ones removed, so a poll that brings the same list changes nothing on screen.
-class QuizListModel : public QAbstractListModel {
+class QuizListModel : public qemi::SyncedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the quiz controller")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {
         QuizIdRole = Qt::UserRole + 1,
@@ -51,7 +51,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using SyncedListModel::SyncedListModel;
 
     // The status of a quiz at the time now: "Expired", "Submitted" or "Not Submitted".
     static QString getQuizStatus(const Quiz& quiz, const QDateTime& now);
@@ -63,11 +63,7 @@ public:
     void setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now);
     const QList<QuizCardValues>& rows() const { return m_rows; }
 
-signals:
-    void countChanged();
-
 private:
-    qsizetype indexOf(int quizId, qsizetype from) const;
     QList<QuizCardValues> m_rows;
 };
 

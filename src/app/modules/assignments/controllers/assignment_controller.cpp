@@ -1,0 +1,264 @@
+#include "app/modules/assignments/controllers/assignment_controller.h"
+
+#include "app/common/events/event_bus.h"
+#include "app/common/rest/api/assignment_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/session/session.h"
+#include "app/core/timing.h"
+#include "app/modules/assignments/controllers/assignment_logging.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/file_picker.h"
+
+#include <QDateTime>
+
+Q_LOGGING_CATEGORY(lcAssignments, "qemi.assignments")
+
+namespace qemi {
+
+namespace {
+
+const QString kSubmitted = QStringLiteral("Your assignment has been submitted.");
+const QString kNotSubmitted =
+    QStringLiteral("We could not submit your assignment, please try again.");
+
+// A timer may be the one whose tick is running: it is stopped now and deleted later.
+void discard(std::unique_ptr<AppTimer>& timer) {
+    if (timer) {
+        timer->stop();
+        timer.release()->deleteLater();
+    }
+}
+
+QDateTime now() {
+    return QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs());
+}
+
+} // namespace
+
+AssignmentController::AssignmentController(QObject* parent)
+    : Controller(parent), m_assigned(AssignmentListModel::Kind::Assigned, this),
+      m_submitted(AssignmentListModel::Kind::Submitted, this),
+      m_all(AssignmentListModel::Kind::All, this) {}
+
+AssignmentController::~AssignmentController() {
+    // A controller released with its route leaves no request behind.
+    abortRequests();
+}
+
+void AssignmentController::onInit() {
+    fetchAssignment();
+    startFetchingAssignmentTimer();
+    mainAppEventBus().listen(this, [this](AppEvent::Kind kind) {
+        if (kind == AppEvent::StopFetchingAssignment) {
+            stopFetchingAssignmentTimer();
+        } else if (kind == AppEvent::StartFetchingAssignment) {
+            startFetchingAssignmentTimer();
+        }
+    });
+    // Logout and the return to sign-in end the session: nothing of it may keep running.
+    connect(&Session::instance(), &Session::ended, this, &AssignmentController::endSession);
+}
+
+void AssignmentController::startFetchingAssignmentTimer() {
+    discard(m_fetchTimer);
+    m_fetchTimer = Timing::current().createTimer();
+    connect(m_fetchTimer.get(), &AppTimer::timeout, this, [this]() {
+        if (!m_isFirstLoad) {
+            fetchAssignment();
+        }
+    });
+    m_fetchTimer->start(kPollIntervalMs, true);
+}
+
+void AssignmentController::stopFetchingAssignmentTimer() {
+    discard(m_fetchTimer);
+}
+
+void AssignmentController::fetchAssignment() {
+    if (m_listReply) {
+        // An older answer must not arrive after a newer one: this tick is skipped.
+        qCDebug(lcAssignments) << "the assignment list is still on its way; this fetch is skipped";
+        return;
+    }
+    if (m_isFirstLoad) {
+        setLoadState(1);
+    }
+    m_isFirstLoad = false;
+    const quint64 generation = m_generation;
+    m_listReply = api::getAssignments();
+    m_listReply->then(this, [this, generation](const ApiResult& result) {
+        if (generation == m_generation) {
+            m_listReply = nullptr;
+            onFetched(result);
+        }
+    });
+}
+
+void AssignmentController::onFetched(const ApiResult& result) {
+    try {
+        if (!result.ok()) {
+            throw std::runtime_error(result.errorText.toStdString());
+        }
+        m_assignments = AssignmentApiResponse::fromJson(result.data).data;
+    } catch (const std::exception& e) {
+        // Silent: the page shows its empty state and the next poll tries again.
+        qCDebug(lcAssignments) << "the assignments were not loaded:" << e.what();
+        setLoadState(2);
+        emit fetched(false);
+        return;
+    }
+    refreshLists();
+    setLoadState(0);
+    emit updated();
+    emit fetched(true);
+}
+
+void AssignmentController::refreshLists() {
+    const QDateTime at = now();
+    QList<Assignment> assigned;
+    QList<Assignment> submitted;
+    for (const Assignment& a : std::as_const(m_assignments)) {
+        (a.isClosed(at) ? submitted : assigned).append(a);
+    }
+    m_assigned.setAssignments(assigned, at, m_handIns);
+    m_submitted.setAssignments(submitted, at, m_handIns);
+    m_all.setAssignments(m_assignments, at, m_handIns);
+}
+
+void AssignmentController::setAssigned(bool assigned) {
+    if (m_isAssigned != assigned) {
+        m_isAssigned = assigned;
+        emit isAssignedChanged();
+    }
+}
+
+void AssignmentController::selectFile(qint64 assignmentId) {
+    FilePicker::instance().pick(QStringLiteral("Choose the file to hand in"), this,
+                                [this, assignmentId](const std::optional<QString>& path) {
+                                    if (!path) {
+                                        return; // cancelled: an earlier choice stays
+                                    }
+                                    CardHandIn handIn = m_handIns.value(assignmentId);
+                                    handIn.file = *path;
+                                    setHandIn(assignmentId, handIn);
+                                });
+}
+
+void AssignmentController::submit(qint64 assignmentId) {
+    const ProfileData* profile = Session::instance().profileData();
+    if (!profile) {
+        qCInfo(lcAssignments) << "no profile is loaded; nothing is sent";
+        return;
+    }
+    const auto it =
+        std::find_if(m_assignments.cbegin(), m_assignments.cend(),
+                     [assignmentId](const Assignment& a) { return a.id == assignmentId; });
+    if (it == m_assignments.cend()) {
+        return;
+    }
+    uploadAssignment({{QStringLiteral("remarks"), QString()},
+                      {QStringLiteral("batch_id"), it->batchId},
+                      {QStringLiteral("user_id"), QString::number(profile->data.id)},
+                      {QStringLiteral("assignment_id"), QString::number(assignmentId)}},
+                     assignmentId);
+}
+
+void AssignmentController::uploadAssignment(const FormFields& fields, qint64 assignmentId) {
+    CardHandIn handIn = m_handIns.value(assignmentId);
+    if (handIn.uploading) {
+        qCInfo(lcAssignments) << "this assignment's upload is still on its way; nothing is sent";
+        return;
+    }
+    if (handIn.file.isEmpty()) {
+        qCInfo(lcAssignments) << "no file is chosen for this assignment; nothing is sent";
+        return;
+    }
+    handIn.uploading = true;
+    handIn.sent = 0;
+    handIn.total = -1;
+    setHandIn(assignmentId, handIn);
+    m_uploadingAssignmentId = assignmentId;
+    emit uploadsChanged();
+
+    const quint64 generation = m_generation;
+    DioReply* reply = api::submitAssignment(handIn.file, fields);
+    m_uploads.insert(assignmentId, reply);
+    connect(reply, &DioReply::uploadProgress, this,
+            [this, assignmentId](qint64 sent, qint64 total) {
+                CardHandIn progress = m_handIns.value(assignmentId);
+                if (progress.uploading) {
+                    progress.sent = sent;
+                    progress.total = total;
+                    setHandIn(assignmentId, progress);
+                }
+            });
+    reply->then(this, [this, assignmentId, generation](const ApiResult& result) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_uploads.remove(assignmentId);
+        CardHandIn done = m_handIns.value(assignmentId);
+        done.uploading = false;
+        done.sent = 0;
+        done.total = -1;
+        const bool ok = result.ok();
+        if (ok) {
+            done.file.clear(); // handed in: the next hand-in of this card starts afresh
+        }
+        setHandIn(assignmentId, done);
+        if (m_uploadingAssignmentId == assignmentId) {
+            m_uploadingAssignmentId = noUploadSentinel;
+            emit uploadsChanged();
+        }
+        if (ok) {
+            showNotification(ToastModel::Success, kSubmitted);
+        } else {
+            qCDebug(lcAssignments) << "the assignment was not handed in:" << result.errorText;
+            showNotification(ToastModel::Error, kNotSubmitted);
+        }
+        emit uploaded(assignmentId, ok);
+    });
+}
+
+void AssignmentController::setHandIn(qint64 assignmentId, const CardHandIn& handIn) {
+    if (handIn == CardHandIn{}) {
+        m_handIns.remove(assignmentId);
+    } else {
+        m_handIns.insert(assignmentId, handIn);
+    }
+    refreshLists();
+}
+
+void AssignmentController::setLoadState(int state) {
+    if (m_loadState != state) {
+        m_loadState = state;
+        emit loadStateChanged();
+    }
+}
+
+void AssignmentController::endSession() {
+    abortRequests();
+    m_assignments.clear();
+    m_handIns.clear();
+    refreshLists();
+    m_uploadingAssignmentId = noUploadSentinel;
+    m_isFirstLoad = true;
+    setLoadState(0);
+    emit uploadsChanged();
+}
+
+void AssignmentController::abortRequests() {
+    ++m_generation;
+    discard(m_fetchTimer);
+    QList<QPointer<DioReply>> replies = m_uploads.values();
+    replies.append(m_listReply);
+    m_uploads.clear();
+    m_listReply = nullptr;
+    for (const QPointer<DioReply>& reply : replies) {
+        if (reply) {
+            reply->abort();
+        }
+    }
+}
+
+} // namespace qemi

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <qqmlintegration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qemi {
+
+// Asks the student for one file of any type through the platform's file dialog, which the
+// window shows (MyApp.qml) when asked. One question at a time: a new one replaces a question
+// still open, whose asker then hears nothing. The answer is a local path, or nothing when the
+// student cancelled.
+class FilePicker : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title NOTIFY requested)
+public:
+    using Answer = std::function<void(const std::optional<QString>& path)>;
+
+    static FilePicker& instance();
+    static FilePicker* create(QQmlEngine*, QJSEngine*);
+
+    // Asks; answer runs later, unless context is destroyed first.
+    void pick(const QString& title, QObject* context, Answer answer);
+    const QString& title() const { return m_title; }
+    bool isAsking() const { return bool(m_answer); }
+
+    // The dialog's answers.
+    Q_INVOKABLE void choose(const QUrl& file);
+    Q_INVOKABLE void cancel();
+
+    // Tests and scripted runs: every question is answered by this instead of the dialog
+    // (nothing: cancelled). An empty function restores the dialog.
+    void setAutomaticAnswer(std::function<std::optional<QString>()> answer);
+
+signals:
+    // The window opens its dialog.
+    void requested();
+
+private:
+    void answer(const std::optional<QString>& path);
+
+    QString m_title;
+    QPointer<QObject> m_context;
+    Answer m_answer;
+    std::function<std::optional<QString>()> m_automatic;
+};
+
+} // namespace qemi
