@@ -30,6 +30,8 @@ Rectangle {
         x: 16
         y: 16
         width: card.width - 32
+        // In a tile of fixed height the hand-in row sits at the bottom.
+        height: Math.max(implicitHeight, card.height - 32)
         spacing: 10
 
         RowLayout {

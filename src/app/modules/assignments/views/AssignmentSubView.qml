@@ -138,6 +138,7 @@ Item {
 
                 Item {
                     id: mover
+                    objectName: "assignmentMover"
                     width: content.width
                     height: content.height
 
