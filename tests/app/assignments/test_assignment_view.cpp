@@ -38,6 +38,18 @@ class TestAssignmentView : public QObject {
         QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
     }
     void resize(int width) { QVERIFY(test::resizeWindow(m_window, width, 800)); }
+    // A quick horizontal drag across the list, by dx pixels.
+    void swipe(int dx) {
+        QQuickItem* list = one("assignmentMover");
+        QVERIFY(list);
+        const QPoint from =
+            list->mapToScene(QPointF(list->width() / 2 - dx / 2, list->height() / 2)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(m_window, from + QPoint(dx * step / 10, 0), 5);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(dx, 0), 5);
+    }
     // The switch's block and the list have finished moving.
     bool switchSettled() const {
         QQuickItem* mover = one("assignmentMover");
@@ -137,6 +149,11 @@ private slots:
         click(one("switchAssigned"));
         QTRY_VERIFY(one("assignedList"));
         QVERIFY(m_controller->isAssigned());
+        // A swipe to the left shows the submitted list, one to the right the assigned list.
+        swipe(-150);
+        QTRY_VERIFY(!m_controller->isAssigned());
+        swipe(150);
+        QTRY_VERIFY(m_controller->isAssigned());
         resize(1280);
     }
 
