@@ -6,6 +6,7 @@
 #include "app/modules/videos/player/video_surface.h"
 #include "local_portal.h"
 #include "test_environment.h"
+#include "test_waits.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -52,17 +53,29 @@ class TestVideoSurfaces : public QObject {
         stage.gl = stage.window->findChild<GlVideoSurface*>("gl");
         return stage;
     }
-    // A player playing a lecture of the local portal; its controller drawn for OpenGL when
-    // asked (and when the scene graph draws with OpenGL).
-    std::unique_ptr<VideoPlayer> play(bool openGL) {
+    // A player for a lecture of the local portal; its controller drawn for OpenGL when asked
+    // (and when the scene graph draws with OpenGL).
+    std::unique_ptr<VideoPlayer> player(bool openGL) {
         qputenv("QEMI_VIDEO_RENDER", openGL ? "opengl" : "");
         auto player = std::make_unique<VideoPlayer>(
             VideoPlayer::Configuration{QStringLiteral("test"), QStringLiteral("error")});
         player->videoController();
         qunsetenv("QEMI_VIDEO_RENDER");
+        return player;
+    }
+    void play(VideoPlayer* player) {
         const QUrl url(m_portal.baseUrl().toString() + "/media/lectures/lecture-360p.mp4");
         player->open(url, MediaHeaders::lecture(url, m_token), true);
-        return player;
+    }
+    // The surfaces show the players' controllers, then the players start: the OpenGL renderer
+    // has made its render context (on the window's next frames) before the video output opens.
+    void attachAndPlay(Stage& stage, VideoPlayer* first, VideoPlayer* second) {
+        stage.software->setController(first->videoController());
+        stage.gl->setController(second->videoController());
+        QVERIFY(test::waitForFrame(stage.window.get()));
+        QVERIFY(test::waitForFrame(stage.window.get()));
+        play(first);
+        play(second);
     }
     static bool softwareSceneGraph(QQuickWindow* window) {
         return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
@@ -93,12 +106,11 @@ private slots:
         const bool software = softwareSceneGraph(stage.window.get());
         qInfo() << "scene graph:" << (software ? "software" : "OpenGL");
 
-        std::unique_ptr<VideoPlayer> first = play(false);
-        std::unique_ptr<VideoPlayer> second = play(true);
+        std::unique_ptr<VideoPlayer> first = player(false);
+        std::unique_ptr<VideoPlayer> second = player(true);
         // Under the software scene graph every controller draws in software.
         QCOMPARE(second->videoController()->usesOpenGL(), !software);
-        stage.software->setController(first->videoController());
-        stage.gl->setController(second->videoController());
+        attachAndPlay(stage, first.get(), second.get());
         QTRY_VERIFY_WITH_TIMEOUT(first->videoController()->frameNumber() > 5, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(showsPicture(stage.window.get(), stage.software), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(second->position() > 0.5, 20000);
@@ -115,10 +127,9 @@ private slots:
         Stage stage = show();
         QVERIFY(stage.window && stage.software && stage.gl);
         QVERIFY(QTest::qWaitForWindowExposed(stage.window.get()));
-        std::unique_ptr<VideoPlayer> first = play(false);
-        std::unique_ptr<VideoPlayer> second = play(true);
-        stage.software->setController(first->videoController());
-        stage.gl->setController(second->videoController());
+        std::unique_ptr<VideoPlayer> first = player(false);
+        std::unique_ptr<VideoPlayer> second = player(true);
+        attachAndPlay(stage, first.get(), second.get());
         QTRY_VERIFY_WITH_TIMEOUT(second->position() > 0.5, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(first->position() > 0.5, 20000);
         second.reset();
