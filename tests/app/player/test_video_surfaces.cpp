@@ -67,18 +67,20 @@ class TestVideoSurfaces : public QObject {
         const QUrl url(m_portal.baseUrl().toString() + "/media/lectures/lecture-360p.mp4");
         player->open(url, MediaHeaders::lecture(url, m_token), true);
     }
+    static bool softwareSceneGraph(QQuickWindow* window) {
+        return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    }
     // The surfaces show the players' controllers, then the players start: the OpenGL renderer
     // has made its render context (on the window's next frames) before the video output opens.
     void attachAndPlay(Stage& stage, VideoPlayer* first, VideoPlayer* second) {
         stage.software->setController(first->videoController());
         stage.gl->setController(second->videoController());
-        QVERIFY(test::waitForFrame(stage.window.get()));
-        QVERIFY(test::waitForFrame(stage.window.get()));
+        if (!softwareSceneGraph(stage.window.get())) {
+            QVERIFY(test::waitForFrame(stage.window.get()));
+            QVERIFY(test::waitForFrame(stage.window.get()));
+        }
         play(first);
         play(second);
-    }
-    static bool softwareSceneGraph(QQuickWindow* window) {
-        return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     }
     // Whether the middle row of the item shows colour (the test pattern), not black.
     static bool showsPicture(QQuickWindow* window, QQuickItem* item) {
