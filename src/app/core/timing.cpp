@@ -62,6 +62,13 @@ Timing* g_current = nullptr;
 
 } // namespace
 
+void discardTimer(std::unique_ptr<AppTimer>& timer) {
+    if (timer) {
+        timer->stop();
+        timer.release()->deleteLater();
+    }
+}
+
 Timing& Timing::current() {
     return g_current ? *g_current : systemTiming();
 }

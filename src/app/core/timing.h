@@ -22,6 +22,9 @@ signals:
     void timeout();
 };
 
+// Stops a timer and lets it go: it may be the one whose tick is running, so it is deleted later.
+void discardTimer(std::unique_ptr<AppTimer>& timer);
+
 // The one seam through which the program reads "now" and creates timers.
 class Timing {
 public:

@@ -31,7 +31,6 @@ public:
     // Asks; answer runs later, unless context is destroyed first.
     void pick(const QString& title, QObject* context, Answer answer);
     const QString& title() const { return m_title; }
-    bool isAsking() const { return bool(m_answer); }
 
     // The dialog's answers.
     Q_INVOKABLE void choose(const QUrl& file);

@@ -13,26 +13,14 @@ Q_LOGGING_CATEGORY(lcQuiz, "qemi.quiz")
 
 namespace qemi {
 
-namespace {
-
-// A timer may be the one whose tick is running: it is stopped now and deleted later.
-void discard(std::unique_ptr<AppTimer>& timer) {
-    if (timer) {
-        timer->stop();
-        timer.release()->deleteLater();
-    }
-}
-
-} // namespace
-
 QuizController::QuizController(QObject* parent) : Controller(parent), m_quizList(this) {}
 
 QuizController::~QuizController() {
     // A controller released with its route leaves no request behind whose answer could still
     // act on the session.
     abortRequests();
-    discard(m_fetchTimer);
-    discard(m_countdownTimer);
+    discardTimer(m_fetchTimer);
+    discardTimer(m_countdownTimer);
 }
 
 void QuizController::abortRequests() {
@@ -96,7 +84,7 @@ void QuizController::fetchUserQuiz() {
 
 void QuizController::startFetchingQuizTimer() {
     // Never two polls: a running one is replaced.
-    discard(m_fetchTimer);
+    discardTimer(m_fetchTimer);
     // The statuses depend on the clock: the list shows them as of now until the next fetch.
     if (m_quizResponse) {
         m_quizList.setQuizzes(m_quizResponse->data,
@@ -108,7 +96,7 @@ void QuizController::startFetchingQuizTimer() {
 }
 
 void QuizController::stopFetchingQuizTimer() {
-    discard(m_fetchTimer);
+    discardTimer(m_fetchTimer);
 }
 
 void QuizController::onPollTick() {
