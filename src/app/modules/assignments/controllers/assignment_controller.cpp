@@ -21,14 +21,6 @@ const QString kSubmitted = QStringLiteral("Your assignment has been submitted.")
 const QString kNotSubmitted =
     QStringLiteral("We could not submit your assignment, please try again.");
 
-// A timer may be the one whose tick is running: it is stopped now and deleted later.
-void discard(std::unique_ptr<AppTimer>& timer) {
-    if (timer) {
-        timer->stop();
-        timer.release()->deleteLater();
-    }
-}
-
 QDateTime now() {
     return QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs());
 }
@@ -60,7 +52,7 @@ void AssignmentController::onInit() {
 }
 
 void AssignmentController::startFetchingAssignmentTimer() {
-    discard(m_fetchTimer);
+    discardTimer(m_fetchTimer);
     m_fetchTimer = Timing::current().createTimer();
     connect(m_fetchTimer.get(), &AppTimer::timeout, this, [this]() {
         if (!m_isFirstLoad) {
@@ -71,7 +63,7 @@ void AssignmentController::startFetchingAssignmentTimer() {
 }
 
 void AssignmentController::stopFetchingAssignmentTimer() {
-    discard(m_fetchTimer);
+    discardTimer(m_fetchTimer);
 }
 
 void AssignmentController::fetchAssignment() {
@@ -186,7 +178,10 @@ void AssignmentController::uploadAssignment(const FormFields& fields, qint64 ass
     connect(reply, &DioReply::uploadProgress, this,
             [this, assignmentId](qint64 sent, qint64 total) {
                 CardHandIn progress = m_handIns.value(assignmentId);
-                if (progress.uploading) {
+                // The card shows whole percents: a step that changes none rebuilds no row.
+                const auto percent = [](qint64 s, qint64 t) { return t > 0 ? s * 100 / t : -1; };
+                if (progress.uploading &&
+                    percent(sent, total) != percent(progress.sent, progress.total)) {
                     progress.sent = sent;
                     progress.total = total;
                     setHandIn(assignmentId, progress);
@@ -249,7 +244,7 @@ void AssignmentController::endSession() {
 
 void AssignmentController::abortRequests() {
     ++m_generation;
-    discard(m_fetchTimer);
+    discardTimer(m_fetchTimer);
     QList<QPointer<DioReply>> replies = m_uploads.values();
     replies.append(m_listReply);
     m_uploads.clear();
