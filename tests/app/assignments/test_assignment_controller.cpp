@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 using namespace qemi;
+using qemi::test::toastTitles;
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -28,14 +29,6 @@ QList<qint64> ids(const AssignmentListModel* model) {
         list.append(v.assignmentId);
     }
     return list;
-}
-
-QStringList toastTitles() {
-    QStringList titles;
-    for (int row = 0; row < ToastModel::instance().rowCount(); ++row) {
-        titles << ToastModel::instance().titleAt(row);
-    }
-    return titles;
 }
 
 } // namespace
@@ -88,7 +81,6 @@ class TestAssignmentController : public QObject {
     // The student picks path (nothing: cancels) in the file dialog of a card.
     void choose(qint64 assignmentId, const std::optional<QString>& path) {
         FilePicker::instance().setAutomaticAnswer([path] { return path; });
-        QSignalSpy changed(m_controller->allAssignments(), &QAbstractItemModel::dataChanged);
         m_controller->selectFile(assignmentId);
         QCoreApplication::processEvents();
         FilePicker::instance().setAutomaticAnswer({});

@@ -7,6 +7,7 @@
 #include "app/core/registry.h"
 #include "app/core/timing.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/widgets/toast_model.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/initial_bindings.h"
 #include "local_portal.h"
@@ -24,6 +25,15 @@ public:
     }
     QList<AppEvent::Kind> kinds;
 };
+
+// The toast titles on screen, oldest first.
+inline QStringList toastTitles() {
+    QStringList titles;
+    for (int row = 0; row < ToastModel::instance().rowCount(); ++row) {
+        titles << ToastModel::instance().titleAt(row);
+    }
+    return titles;
+}
 
 // A signed-in student against the local portal: the start-up bindings, the route table, the
 // home frame's navigator and a stored token. The home controller is ready when it returns. A
