@@ -2,6 +2,7 @@
 #include "app/initializer.h"
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
+#include "app/platform/scene_graph_choice.h"
 #include "app/platform/single_instance.h"
 
 #include "app/qml_modules.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     qemi::prepareGuiPlatform();
     QGuiApplication app(argc, argv);
     qemi::configureApplication();
+    qemi::applySceneGraphChoice();
 
     qemi::SingleInstance instance;
     instance.listen();

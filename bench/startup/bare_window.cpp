@@ -1,5 +1,5 @@
 // A bare Qt Quick window with one Rectangle, started the way the client starts: the baseline of
-// the start-up benchmark.
+// the start-up benchmark (it ends at its first frame) and of the idle one (with --stay it stays).
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -17,6 +17,9 @@ int main(int argc, char* argv[]) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) {
         return 1;
+    }
+    if (app.arguments().contains(QStringLiteral("--stay"))) {
+        return app.exec();
     }
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,

@@ -13,6 +13,7 @@
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
 #include "app/modules/widgets/network_image.h"
+#include "app/platform/screen_activity.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/initial_bindings.h"
@@ -80,6 +81,9 @@ void MyApp::start() {
     m_engine->load(QUrl(QString::fromLatin1(kRootPage)));
     if (m_engine->rootObjects().isEmpty()) {
         throw std::runtime_error("the window could not be created");
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first())) {
+        ScreenActivity::instance().watch(window);
     }
     if (qEnvironmentVariableIsSet("QEMI_EXIT_AFTER_FIRST_FRAME")) {
         // For the start-up benchmark: report the first frame on screen and end.

@@ -45,6 +45,9 @@ signals:
     void requested();
 
 private:
+    // Only instance(): QML would otherwise make an instance of its own, whose dialog no
+    // question ever reaches.
+    FilePicker() = default;
     void answer(const std::optional<QString>& path);
 
     QString m_title;

@@ -18,7 +18,22 @@ void prepareGuiPlatform() {
     if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     }
+    const QByteArray flags =
+        webEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+                       qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0);
+    if (flags != qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     QtWebEngineQuick::initialize();
+}
+
+QByteArray webEngineFlags(const QByteArray& flags, bool sandboxDisabled) {
+    const QList<QByteArray> given = flags.simplified().split(' ');
+    if (!(sandboxDisabled || given.contains("--no-sandbox")) || given.contains("--no-zygote")) {
+        return flags;
+    }
+    return flags.trimmed().isEmpty() ? QByteArray("--no-zygote")
+                                     : flags.trimmed() + QByteArray(" --no-zygote");
 }
 
 void configureApplication() {

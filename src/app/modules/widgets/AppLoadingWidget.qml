@@ -58,7 +58,7 @@ Item {
                 to: line.startAngle + (line.index % 2 === 0 ? 360 : -360)
                 duration: root.cycleMs
                 loops: Animation.Infinite
-                running: root.visible
+                running: root.visible && ScreenActivity.shown
             }
         }
     }

@@ -46,7 +46,10 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     setOption(m_mpv, "load-auto-profiles", "no");
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
-    setOption(m_mpv, "demuxer-max-bytes", "64MiB");
+    // What streaming a lecture needs: about two minutes ahead at a lecture's bit rate, and enough
+    // behind for the rewind button (mpv's own defaults keep 150 MiB ahead and 50 MiB behind).
+    setOption(m_mpv, "demuxer-max-bytes", "32MiB");
+    setOption(m_mpv, "demuxer-max-back-bytes", "8MiB");
     // Certificates are verified as the API client verifies them (libmpv does not by default),
     // against the same CAs: the system's, plus the extra CA of the settings when one is given.
     setOption(m_mpv, "tls-verify", "yes");

@@ -2,7 +2,7 @@ import QtQuick
 import Qemi.Core
 import Qemi.Widgets
 // The announcement strip: the portal's announcement as HTML, scrolling right to left at 70
-// pixels a second without end. Empty while there is none.
+// pixels a second without end while the window can be seen. Empty while there is none.
 Rectangle {
     id: strip
 
@@ -35,7 +35,9 @@ Rectangle {
 
         NumberAnimation on x {
             id: scroll
+            // Paused, not stopped, while nobody can see the window: it goes on where it was.
             running: marquee.visible && strip.width > 0
+            paused: running && !ScreenActivity.shown
             from: strip.width
             to: -marquee.implicitWidth
             duration: Math.max(1, (strip.width + marquee.implicitWidth) / strip.speed * 1000)

@@ -1,0 +1,80 @@
+#include "app/platform/screen_activity.h"
+
+#include <QEvent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+namespace qemi {
+
+ScreenActivity& ScreenActivity::instance() {
+    static ScreenActivity activity;
+    return activity;
+}
+
+ScreenActivity* ScreenActivity::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+void ScreenActivity::watch(QQuickWindow* window) {
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    if (window) {
+        window->installEventFilter(this);
+        connect(window, &QWindow::visibilityChanged, this, &ScreenActivity::update);
+        connect(window, &QObject::destroyed, this, &ScreenActivity::update, Qt::QueuedConnection);
+        if (qEnvironmentVariableIsSet("QEMI_FRAME_STATS")) {
+            countFrames(window);
+        }
+    }
+    update();
+}
+
+bool ScreenActivity::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Expose:
+    case QEvent::Show:
+    case QEvent::Hide:
+        // The window's own handling runs first; its exposure is known after it.
+        QMetaObject::invokeMethod(this, &ScreenActivity::update, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenActivity::update() {
+    bool shown = true;
+    if (m_window) {
+        const QWindow::Visibility v = m_window->visibility();
+        shown = m_window->isExposed() && v != QWindow::Minimized && v != QWindow::Hidden;
+    }
+    if (shown != m_shown) {
+        m_shown = shown;
+        emit shownChanged();
+    }
+}
+
+void ScreenActivity::countFrames(QQuickWindow* window) {
+    // Frames are swapped on the render thread and counted on this one.
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    connect(
+        window, &QQuickWindow::frameSwapped, window, [frames]() { ++*frames; },
+        Qt::DirectConnection);
+    auto* second = new QTimer(window);
+    connect(second, &QTimer::timeout, window, [frames]() {
+        std::printf("frames-per-second %d\n", frames->exchange(0));
+        std::fflush(stdout);
+    });
+    second->start(1000);
+}
+
+} // namespace qemi
