@@ -8,6 +8,7 @@
 #include "app/platform/scheme_registrar.h"
 #include "app/platform/updater.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -36,9 +37,27 @@ void redactingHandler(QtMsgType type, const QMessageLogContext& context, const Q
 void Initializer::init(AppRunner appRunner, FailureHandler onFailure) {
     QTimer::singleShot(0, [appRunner = std::move(appRunner), onFailure = std::move(onFailure)]() {
         QString error;
-        if (!runGuarded(startupSteps(appRunner), &error) && onFailure) {
-            onFailure(error);
+        if (!runGuarded(startupSteps(appRunner), &error)) {
+            if (onFailure) {
+                onFailure(error);
+            }
+            return;
         }
+        MediaLibrary::whenChecked(
+            QCoreApplication::instance(), [onFailure](const QString& failure) {
+                if (failure.isEmpty()) {
+                    return;
+                }
+                // The same end as a step that throws: the library's explanation and the step's log
+                // line, then the failure window.
+                QString error;
+                runGuarded(
+                    {{QStringLiteral("video library"), [] { MediaLibrary::ensureInitialized(); }}},
+                    &error);
+                if (onFailure) {
+                    onFailure(error);
+                }
+            });
     });
 }
 
@@ -59,7 +78,9 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
              updater.setScheduledCheckInterval(0);
          }},
         {QStringLiteral("image cache"), [] { NetworkAccess::initImageCache(); }},
-        {QStringLiteral("video library"), [] { MediaLibrary::ensureInitialized(); }},
+        // Loaded and checked on a worker thread while the first screen is drawn; a library that
+        // cannot be used still ends the start-up with its log line (see init()).
+        {QStringLiteral("video library"), [] { MediaLibrary::startLoading(); }},
         {QStringLiteral("storage"), [] { Storage::init(); }},
         {QStringLiteral("error hooks"), [] { installErrorHooks(); }},
         {QStringLiteral("services"), [] { _initServices(); }},

@@ -1,28 +1,136 @@
 #include "app/common/util/media_library.h"
 
+#include <QLibrary>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <atomic>
 #include <clocale>
-#include <mpv/client.h>
+#include <future>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace qemi {
 
 Q_LOGGING_CATEGORY(lcMedia, "qemi.media")
 
-void MediaLibrary::ensureInitialized() {
-    // libmpv reads numbers with the C locale.
-    std::setlocale(LC_NUMERIC, "C");
-    const unsigned long version = mpv_client_api_version();
-    if ((version >> 16) != MPV_CLIENT_API_VERSION >> 16) {
-        throw std::runtime_error("libmpv has an incompatible client API version");
+namespace {
+
+struct Loaded {
+    MpvApi api;
+    QString error; // empty when the library can be used
+};
+
+Loaded load() {
+    Loaded loaded;
+    // Kept loaded for the program's life: players may exist until the very end.
+    static QLibrary library(QStringLiteral("mpv"), 2);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load()) {
+        loaded.error = QStringLiteral("libmpv could not be loaded: %1").arg(library.errorString());
+        return loaded;
     }
-    mpv_handle* probe = mpv_create();
+    bool complete = true;
+    const auto resolve = [&complete](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        complete = complete && function != nullptr;
+    };
+    resolve(loaded.api.client_api_version, "mpv_client_api_version");
+    resolve(loaded.api.command, "mpv_command");
+    resolve(loaded.api.command_async, "mpv_command_async");
+    resolve(loaded.api.create, "mpv_create");
+    resolve(loaded.api.create_client, "mpv_create_client");
+    resolve(loaded.api.destroy, "mpv_destroy");
+    resolve(loaded.api.error_string, "mpv_error_string");
+    resolve(loaded.api.initialize, "mpv_initialize");
+    resolve(loaded.api.observe_property, "mpv_observe_property");
+    resolve(loaded.api.render_context_create, "mpv_render_context_create");
+    resolve(loaded.api.render_context_free, "mpv_render_context_free");
+    resolve(loaded.api.render_context_render, "mpv_render_context_render");
+    resolve(loaded.api.render_context_set_update_callback,
+            "mpv_render_context_set_update_callback");
+    resolve(loaded.api.render_context_update, "mpv_render_context_update");
+    resolve(loaded.api.request_log_messages, "mpv_request_log_messages");
+    resolve(loaded.api.set_option_string, "mpv_set_option_string");
+    resolve(loaded.api.set_property_async, "mpv_set_property_async");
+    resolve(loaded.api.set_wakeup_callback, "mpv_set_wakeup_callback");
+    resolve(loaded.api.terminate_destroy, "mpv_terminate_destroy");
+    resolve(loaded.api.wait_event, "mpv_wait_event");
+    if (!complete) {
+        loaded.error = QStringLiteral("libmpv lacks calls this program needs");
+        return loaded;
+    }
+    if ((loaded.api.client_api_version() >> 16) != MPV_CLIENT_API_VERSION >> 16) {
+        loaded.error = QStringLiteral("libmpv has an incompatible client API version");
+        return loaded;
+    }
+    mpv_handle* probe = loaded.api.create();
     if (!probe) {
-        qCCritical(lcMedia) << "libmpv could not create a player. Install libmpv (Debian: "
-                               "libmpv2) and start the program again.";
-        throw std::runtime_error("libmpv could not be initialised");
+        loaded.error = QStringLiteral("libmpv could not be initialised");
+        return loaded;
     }
-    mpv_destroy(probe);
+    loaded.api.destroy(probe);
+    return loaded;
+}
+
+std::once_flag g_started;
+std::shared_future<Loaded> g_loading;
+
+const Loaded& waitForLoad() {
+    MediaLibrary::startLoading();
+    return g_loading.get();
+}
+
+} // namespace
+
+void MediaLibrary::startLoading() {
+    std::call_once(g_started, [] {
+        // libmpv reads numbers with the C locale; set here, on the program's own thread, before
+        // any player exists.
+        std::setlocale(LC_NUMERIC, "C");
+        g_loading = std::async(std::launch::async, load).share();
+    });
+}
+
+void MediaLibrary::ensureInitialized() {
+    const Loaded& loaded = waitForLoad();
+    if (!loaded.error.isEmpty()) {
+        qCCritical(lcMedia).noquote()
+            << loaded.error + QStringLiteral(". Install libmpv (Debian: libmpv2) and start the "
+                                             "program again.");
+        throw std::runtime_error(loaded.error.toStdString());
+    }
+}
+
+void MediaLibrary::whenChecked(QObject* context,
+                               std::function<void(const QString& error)> checked) {
+    startLoading();
+    std::thread([context = QPointer<QObject>(context), checked = std::move(checked)]() {
+        const QString error = g_loading.get().error;
+        if (context) {
+            QMetaObject::invokeMethod(
+                context.data(),
+                [context, checked, error]() {
+                    if (context) {
+                        checked(error);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+const MpvApi& MediaLibrary::api() {
+    // Players call this for every command and frame: after the first check it is one load.
+    static std::atomic<const MpvApi*> ready{nullptr};
+    if (const MpvApi* api = ready.load(std::memory_order_acquire)) {
+        return *api;
+    }
+    ensureInitialized();
+    const MpvApi* api = &g_loading.get().api;
+    ready.store(api, std::memory_order_release);
+    return *api;
 }
 
 } // namespace qemi

@@ -3,6 +3,7 @@
 #include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/video_player.h"
 
+#include "app/common/util/media_library.h"
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickWindow>
@@ -48,16 +49,16 @@ public:
         if (player && player->handle()) {
             // A handle of our own keeps the core alive until the render context is freed, even
             // when the player goes first.
-            m_mpv = mpv_create_client(player->handle(), "qemi_gl");
+            m_mpv = mpvApi().create_client(player->handle(), "qemi_gl");
         }
     }
     ~MpvGlRenderer() override {
         if (m_render) {
-            mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-            mpv_render_context_free(m_render);
+            mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
+            mpvApi().render_context_free(m_render);
         }
         if (m_mpv) {
-            mpv_destroy(m_mpv);
+            mpvApi().destroy(m_mpv);
         }
     }
 
@@ -69,16 +70,16 @@ public:
                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                 {MPV_RENDER_PARAM_INVALID, nullptr},
             };
-            const int error = mpv_render_context_create(&m_render, m_mpv, params);
+            const int error = mpvApi().render_context_create(&m_render, m_mpv, params);
             if (error < 0) {
                 qCCritical(lcPlayer)
-                    << "libmpv's OpenGL renderer is not available:" << mpv_error_string(error);
+                    << "libmpv's OpenGL renderer is not available:" << mpvApi().error_string(error);
                 m_render = nullptr;
             } else {
                 // A video that started before this renderer existed had no output: reload it.
                 const char* reload[] = {"video-reload", nullptr};
-                mpv_command_async(m_mpv, 0, reload);
-                mpv_render_context_set_update_callback(
+                mpvApi().command_async(m_mpv, 0, reload);
+                mpvApi().render_context_set_update_callback(
                     m_render, [](void* link) { static_cast<GlRenderLink*>(link)->wake(); },
                     m_link.get());
             }
@@ -101,7 +102,7 @@ public:
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(m_render, params);
+        mpvApi().render_context_render(m_render, params);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/video_player.h"
 
+#include "app/common/util/media_library.h"
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -47,14 +48,14 @@ VideoController::VideoController(VideoPlayer* player) : QObject(player), m_playe
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int error = mpv_render_context_create(&m_render, player->handle(), params);
+    const int error = mpvApi().render_context_create(&m_render, player->handle(), params);
     if (error < 0) {
         qCCritical(lcPlayer) << "libmpv's software renderer is not available:"
-                             << mpv_error_string(error);
+                             << mpvApi().error_string(error);
         m_render = nullptr;
         return;
     }
-    mpv_render_context_set_update_callback(
+    mpvApi().render_context_set_update_callback(
         m_render,
         [](void* self) {
             auto* controller = static_cast<VideoController*>(self);
@@ -67,8 +68,8 @@ VideoController::VideoController(VideoPlayer* player) : QObject(player), m_playe
 
 VideoController::~VideoController() {
     if (m_render) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
+        mpvApi().render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpvApi().render_context_free(m_render);
     }
 }
 
@@ -92,7 +93,7 @@ QSize VideoController::targetSize() const {
 
 void VideoController::onUpdate() {
     m_updateQueued = false;
-    if (m_render && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) {
+    if (m_render && (mpvApi().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) {
         render();
     }
 }
@@ -114,9 +115,9 @@ void VideoController::render() {
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int error = mpv_render_context_render(m_render, params);
+    const int error = mpvApi().render_context_render(m_render, params);
     if (error < 0) {
-        qCWarning(lcPlayer) << "a frame could not be drawn:" << mpv_error_string(error);
+        qCWarning(lcPlayer) << "a frame could not be drawn:" << mpvApi().error_string(error);
         return;
     }
     if (m_requests.isEmpty()) {

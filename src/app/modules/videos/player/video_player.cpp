@@ -6,6 +6,7 @@
 #include "app/modules/videos/player/seek_rules.h"
 #include "app/modules/videos/player/video_controller.h"
 
+#include "app/common/util/media_library.h"
 #include <QMetaObject>
 #include <mpv/client.h>
 
@@ -16,16 +17,16 @@ namespace {
 enum Observed : quint64 { Pause = 1, TimePos, Duration, Volume, Speed, Width, Height };
 
 void setOption(mpv_handle* mpv, const char* name, const QByteArray& value) {
-    const int error = mpv_set_option_string(mpv, name, value.constData());
+    const int error = mpvApi().set_option_string(mpv, name, value.constData());
     if (error < 0) {
-        qCWarning(lcPlayer) << "libmpv refused the option" << name << mpv_error_string(error);
+        qCWarning(lcPlayer) << "libmpv refused the option" << name << mpvApi().error_string(error);
     }
 }
 
 } // namespace
 
 VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
-    : QObject(parent), m_configuration(configuration), m_mpv(mpv_create()) {
+    : QObject(parent), m_configuration(configuration), m_mpv(mpvApi().create()) {
     if (!m_mpv) {
         qCCritical(lcPlayer) << "libmpv could not create a player";
         return;
@@ -66,22 +67,22 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
     // with its costlier default of lanczos.
     setOption(m_mpv, "zimg-scaler", "bilinear");
     setOption(m_mpv, "sws-scaler", "bilinear");
-    const int error = mpv_initialize(m_mpv);
+    const int error = mpvApi().initialize(m_mpv);
     if (error < 0) {
-        qCCritical(lcPlayer) << "libmpv could not start a player:" << mpv_error_string(error);
-        mpv_terminate_destroy(m_mpv);
+        qCCritical(lcPlayer) << "libmpv could not start a player:" << mpvApi().error_string(error);
+        mpvApi().terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
-    mpv_request_log_messages(m_mpv, configuration.logLevel.toUtf8().constData());
-    mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, Duration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, Volume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, Speed, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, Width, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(m_mpv, Height, "dheight", MPV_FORMAT_INT64);
-    mpv_set_wakeup_callback(
+    mpvApi().request_log_messages(m_mpv, configuration.logLevel.toUtf8().constData());
+    mpvApi().observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
+    mpvApi().observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(m_mpv, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(m_mpv, Volume, "volume", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(m_mpv, Speed, "speed", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(m_mpv, Width, "dwidth", MPV_FORMAT_INT64);
+    mpvApi().observe_property(m_mpv, Height, "dheight", MPV_FORMAT_INT64);
+    mpvApi().set_wakeup_callback(
         m_mpv,
         [](void* self) {
             // Called on one of mpv's threads: hand over to the UI loop, once per batch.
@@ -97,15 +98,15 @@ VideoPlayer::~VideoPlayer() {
     if (!m_mpv) {
         return;
     }
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpvApi().set_wakeup_callback(m_mpv, nullptr, nullptr);
     // Every render context goes before the core it belongs to: the software one here; an OpenGL
     // one (GlVideoSurface) is freed on the render thread by its renderer, which holds a handle of
     // its own on the core until then. The core quits now and is destroyed when the last handle
     // lets go; waiting for that here (mpv_terminate_destroy) could wait on the render thread.
     delete m_controller.data();
     const char* quit[] = {"quit", nullptr};
-    mpv_command(m_mpv, quit);
-    mpv_destroy(m_mpv);
+    mpvApi().command(m_mpv, quit);
+    mpvApi().destroy(m_mpv);
 }
 
 VideoController* VideoPlayer::videoController() {
@@ -161,7 +162,8 @@ void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
     m_pendingBeforeLoad = 2;
-    mpv_set_property_async(m_mpv, tagged(SetHeaders), "http-header-fields", MPV_FORMAT_NODE, &node);
+    mpvApi().set_property_async(m_mpv, tagged(SetHeaders), "http-header-fields", MPV_FORMAT_NODE,
+                                &node);
     setPaused(!play);
     setFlag("pause", !play, tagged(SetPause));
 }
@@ -241,7 +243,7 @@ void VideoPlayer::applyPosition(double seconds) {
 void VideoPlayer::drainEvents() {
     m_drainQueued = false;
     while (m_mpv) {
-        mpv_event* event = mpv_wait_event(m_mpv, 0);
+        mpv_event* event = mpvApi().wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) {
             break;
         }
@@ -266,7 +268,7 @@ void VideoPlayer::handleEvent(const mpv_event& event) {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             setLoaded(false);
-            emit openFailed(QString::fromUtf8(mpv_error_string(end->error)));
+            emit openFailed(QString::fromUtf8(mpvApi().error_string(end->error)));
         } else if (end->reason != MPV_END_FILE_REASON_REDIRECT) {
             setLoaded(false);
         }
@@ -341,14 +343,14 @@ void VideoPlayer::onPropertyChange(const mpv_event& event) {
 void VideoPlayer::onRequestReply(quint64 tag, int error) {
     const quint64 request = tag & 0xf;
     if (error < 0) {
-        qCWarning(lcPlayer) << "libmpv request failed:" << mpv_error_string(error);
+        qCWarning(lcPlayer) << "libmpv request failed:" << mpvApi().error_string(error);
     }
     if (request == Other || (tag >> 4) != m_openGeneration) {
         return; // not part of the current opening
     }
     if (request == LoadFile) {
         if (error < 0) {
-            emit openFailed(QString::fromUtf8(mpv_error_string(error)));
+            emit openFailed(QString::fromUtf8(mpvApi().error_string(error)));
         }
         return;
     }
@@ -389,7 +391,7 @@ void VideoPlayer::command(const QList<QByteArray>& args, quint64 tag) {
         argv.append(a.constData());
     }
     argv.append(nullptr);
-    mpv_command_async(m_mpv, tag, argv.data());
+    mpvApi().command_async(m_mpv, tag, argv.data());
 }
 
 void VideoPlayer::setFlag(const char* name, bool value, quint64 tag) {
@@ -397,14 +399,14 @@ void VideoPlayer::setFlag(const char* name, bool value, quint64 tag) {
         return;
     }
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv, tag, name, MPV_FORMAT_FLAG, &flag);
+    mpvApi().set_property_async(m_mpv, tag, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void VideoPlayer::setDouble(const char* name, double value) {
     if (!m_mpv) {
         return;
     }
-    mpv_set_property_async(m_mpv, Other, name, MPV_FORMAT_DOUBLE, &value);
+    mpvApi().set_property_async(m_mpv, Other, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 } // namespace qemi
