@@ -1,11 +1,20 @@
 // Cold start to the first frame: the client on its landing screen beside a bare Qt Quick window.
-// Prints the medians of several alternating runs and their ratio. Run it under a display
+// Then, signed in against the local portal on loopback, the start to a loaded home screen: the
+// first frame drawn after the portal was asked for the profile, the catalogue and the avatar
+// (the last of them), and the process tree's PSS at that moment. Prints the medians of several
+// alternating runs and their ratios. Run it under a display
 // (xvfb-run -a -s "-screen 0 1280x800x24" build/default/bin/bench_startup [runs]).
+#include "local_portal.h"
+#include "process_tree.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -44,6 +53,70 @@ double startOnce(const QString& program, const QStringList& args, const QString&
     return ms;
 }
 
+struct Loaded {
+    double ms = -1;
+    double pssMiB = 0;
+};
+
+// The signed-in start: the token is in the file store; the home page loads from the portal.
+Loaded startToHome(const QString& program, const QString& home, LocalPortal& portal) {
+    const QString store = home + "/data/qemi/session";
+    QDir().mkpath(store);
+    QFile token(store + "/user_token");
+    if (!token.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    token.write(portal.issueToken().toUtf8());
+    token.close();
+    token.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    portal.clearRequests();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("QEMI_TOKEN_STORE", "file");
+    env.insert("QEMI_FRAME_STATS", "each");
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    Loaded loaded;
+    double asked = -1; // when the last of the three requests arrived
+    bool profile = false, catalogue = false, avatar = false;
+    QEventLoop loop;
+    QObject::connect(&portal, &LocalPortal::requestReceived, &loop, [&](const RecordedRequest& r) {
+        profile = profile || r.path == "/api/profile";
+        catalogue = catalogue || r.path == "/api/categories";
+        avatar = avatar || r.path.startsWith("/uploads/profileimage/");
+        if (asked < 0 && profile && catalogue && avatar) {
+            asked = t.nsecsElapsed() / 1e6;
+        }
+    });
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&]() {
+        while (p.canReadLine()) {
+            if (p.readLine().trimmed() == "frame" && asked >= 0 && loaded.ms < 0) {
+                loaded.ms = t.nsecsElapsed() / 1e6;
+                loaded.pssMiB = bench::pssMiB(bench::processTree(p.processId()));
+                loop.quit();
+            }
+        }
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    t.start();
+    p.start(program, {"--window-size", "1280x800", "--portal", portal.baseUrl().toString()});
+    loop.exec();
+    p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return loaded;
+}
+
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     const qsizetype n = v.size();
@@ -79,5 +152,35 @@ int main(int argc, char* argv[]) {
     std::printf("cold start to first frame, median of %d: client %.1f ms, bare Qt Quick window "
                 "%.1f ms, ratio %.2f\n",
                 runs, mc, mb, mc / mb);
+
+    LocalPortal portal;
+    if (!portal.listen(0)) {
+        std::fprintf(stderr, "the local portal cannot listen\n");
+        return 1;
+    }
+    QList<double> loadedMs, loadedPss;
+    for (int i = 0; i < runs + 1; ++i) {
+        QTemporaryDir home;
+        QDir(home.path()).mkpath("run");
+        QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+        const Loaded l = startToHome(QEMI_CLIENT_BIN, home.path(), portal);
+        if (l.ms < 0) {
+            std::fprintf(stderr, "a signed-in start did not reach a loaded home screen\n");
+            return 1;
+        }
+        if (i == 0) {
+            continue;
+        }
+        loadedMs << l.ms;
+        loadedPss << l.pssMiB;
+        std::printf("run %d: loaded home screen %.1f ms, tree PSS %.1f MiB\n", i, l.ms, l.pssMiB);
+    }
+    const double ml = median(loadedMs);
+    std::printf(
+        "start to a loaded home screen (profile, catalogue, avatar from a loopback portal), "
+        "median of %d: %.1f ms, %.2f x the bare window's first frame; tree PSS %.1f MiB\n",
+        runs, ml, ml / mb, median(loadedPss));
     return 0;
 }

@@ -66,8 +66,16 @@ void ScreenActivity::update() {
 void ScreenActivity::countFrames(QQuickWindow* window) {
     // Frames are swapped on the render thread and counted on this one.
     auto frames = std::make_shared<std::atomic<int>>(0);
+    const bool each = qgetenv("QEMI_FRAME_STATS") == "each";
     connect(
-        window, &QQuickWindow::frameSwapped, window, [frames]() { ++*frames; },
+        window, &QQuickWindow::frameSwapped, window,
+        [frames, each]() {
+            ++*frames;
+            if (each) {
+                std::fputs("frame\n", stdout);
+                std::fflush(stdout);
+            }
+        },
         Qt::DirectConnection);
     auto* second = new QTimer(window);
     connect(second, &QTimer::timeout, window, [frames]() {

@@ -16,7 +16,8 @@ namespace qemi {
 // shown, so a window nobody can see costs nothing. Until a window is watched, it counts as shown.
 //
 // With QEMI_FRAME_STATS set, the watched window also prints the frames it drew in each second
-// ("frames-per-second N") for the idle benchmark.
+// ("frames-per-second N") for the idle benchmark; with QEMI_FRAME_STATS=each also a line "frame"
+// for every frame (the start-up benchmark).
 class ScreenActivity : public QObject {
     Q_OBJECT
     QML_ELEMENT
