@@ -14,4 +14,5 @@
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
+    Q_IMPORT_QML_PLUGIN(QemiFeedbackPlugin)                                                        \
     Q_IMPORT_QML_PLUGIN(QemiHomePlugin)
