@@ -15,4 +15,5 @@
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiFeedbackPlugin)                                                        \
+    Q_IMPORT_QML_PLUGIN(QemiMeetingsPlugin)                                                        \
     Q_IMPORT_QML_PLUGIN(QemiHomePlugin)
