@@ -259,6 +259,12 @@ private slots:
             m_timing.advance(1);
         }
         QTRY_VERIFY_WITH_TIMEOUT(one("openInBrowserButton"), 20000);
+        if (loads) {
+            m_shell.saveShot("meeting-open-in-browser-1280");
+            QVERIFY(test::resizeWindow(m_window, 500, 800));
+            m_shell.saveShot("meeting-open-in-browser-500");
+            QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        }
         test::BrowserStandIn browser;
         QDesktopServices::setUrlHandler("https", &browser, "open");
         auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });

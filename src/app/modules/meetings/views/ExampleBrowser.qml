@@ -69,37 +69,41 @@ Item {
     }
 
     Rectangle {
+        id: bar
         objectName: "openInBrowserBar"
         visible: browser.controller.cannotJoinHere
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
-        width: Math.min(parent.width - 40, barRow.implicitWidth + 40)
-        height: barRow.implicitHeight + 24
+        width: Math.min(parent.width - 40,
+                        message.implicitWidth + openButton.implicitWidth + 16 + 40)
+        height: Math.max(message.height, openButton.height) + 24
         radius: 12
         color: "white"
         border.color: "#d8dce3"
         z: 2
 
-        Flow {
-            id: barRow
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 40)
-            spacing: 16
-            Text {
-                height: 44
-                verticalAlignment: Text.AlignVCenter
-                text: "This meeting could not be joined inside QEMI."
-                color: "black"
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 15
-            }
-            AppCustomButton {
-                objectName: "openInBrowserButton"
-                text: "Open in browser"
-                height: 44
-                onClicked: browser.controller.openInBrowser()
-            }
+        Text {
+            id: message
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: bar.width - 40 - 16 - openButton.width
+            text: "This meeting could not be joined inside QEMI."
+            wrapMode: Text.Wrap
+            color: "black"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 15
+        }
+        AppCustomButton {
+            id: openButton
+            objectName: "openInBrowserButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Open in browser"
+            height: 44
+            onClicked: browser.controller.openInBrowser()
         }
     }
 
