@@ -101,6 +101,7 @@ ApplicationWindow {
         sourceComponent: FileDialog {
             objectName: "fileDialog"
             title: FilePicker.title
+            nameFilters: FilePicker.nameFilters
             fileMode: FileDialog.OpenFile
             onAccepted: FilePicker.choose(selectedFile)
             onRejected: FilePicker.cancel()

@@ -14,4 +14,6 @@
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
+    Q_IMPORT_QML_PLUGIN(QemiFeedbackPlugin)                                                        \
+    Q_IMPORT_QML_PLUGIN(QemiMeetingsPlugin)                                                        \
     Q_IMPORT_QML_PLUGIN(QemiHomePlugin)

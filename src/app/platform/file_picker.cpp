@@ -15,8 +15,10 @@ FilePicker* FilePicker::create(QQmlEngine*, QJSEngine*) {
     return &instance();
 }
 
-void FilePicker::pick(const QString& title, QObject* context, Answer answer) {
+void FilePicker::pick(const QString& title, QObject* context, Answer answer,
+                      const QStringList& nameFilters) {
     m_title = title;
+    m_nameFilters = nameFilters;
     m_context = context;
     m_answer = std::move(answer);
     if (m_automatic) {
@@ -26,6 +28,15 @@ void FilePicker::pick(const QString& title, QObject* context, Answer answer) {
         return;
     }
     emit requested();
+}
+
+void FilePicker::pickImage(const QString& title, QObject* context, Answer answer) {
+    pick(title, context, std::move(answer),
+         {QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")});
+}
+
+QStringList FilePicker::nameFilters() const {
+    return m_nameFilters.isEmpty() ? QStringList{QStringLiteral("All files (*)")} : m_nameFilters;
 }
 
 void FilePicker::choose(const QUrl& file) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -22,15 +23,22 @@ class FilePicker : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString title READ title NOTIFY requested)
+    // The dialog's filters for the question asked ("All files (*)" unless the asker narrowed it).
+    Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY requested)
 public:
     using Answer = std::function<void(const std::optional<QString>& path)>;
 
     static FilePicker& instance();
     static FilePicker* create(QQmlEngine*, QJSEngine*);
 
-    // Asks; answer runs later, unless context is destroyed first.
-    void pick(const QString& title, QObject* context, Answer answer);
+    // Asks; answer runs later, unless context is destroyed first. nameFilters narrow the files
+    // the dialog offers ("Images (*.png *.jpg)"); none: any file.
+    void pick(const QString& title, QObject* context, Answer answer,
+              const QStringList& nameFilters = {});
+    // Asks for one picture (the image picker).
+    void pickImage(const QString& title, QObject* context, Answer answer);
     const QString& title() const { return m_title; }
+    QStringList nameFilters() const;
 
     // The dialog's answers.
     Q_INVOKABLE void choose(const QUrl& file);
@@ -51,6 +59,7 @@ private:
     void answer(const std::optional<QString>& path);
 
     QString m_title;
+    QStringList m_nameFilters;
     QPointer<QObject> m_context;
     Answer m_answer;
     std::function<std::optional<QString>()> m_automatic;

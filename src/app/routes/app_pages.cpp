@@ -4,9 +4,11 @@
 #include "app/core/route_names.h"
 #include "app/modules/assignments/assignments_routes.h"
 #include "app/modules/auth/controllers/auth_controller.h"
+#include "app/modules/feedback/feedback_routes.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/landing/bindings/landing_binding.h"
+#include "app/modules/meetings/meetings_routes.h"
 #include "app/modules/profile/profile_routes.h"
 #include "app/modules/quiz/quiz_routes.h"
 #include "app/modules/videos/videos_routes.h"
@@ -27,7 +29,7 @@ const QList<RouteDef>& AppPages::routes() {
             {Routes::home, qmlPage("modules/home/views/HomeView.qml"), nullptr, slide,
              Registry::resolver<HomeController>()},
             {Routes::loginView, qmlPage("modules/auth/views/LoginView.qml"), nullptr, def, auth},
-            {Routes::meetingView, later, nullptr, def, {}},
+            MeetingsRoutes::meetingPage(),
             {Routes::landingView, qmlPage("modules/landing/views/LandingView.qml"),
              &LandingBinding::dependencies, def, Registry::resolver<LandingController>()},
             {Routes::loginInApp, qmlPage("modules/auth/views/InAppBrowserView.qml"), nullptr, def,
@@ -48,6 +50,7 @@ QList<RouteDef> AppPages::homeRoutes() {
     table.append(VideosRoutes::homePages());
     table.append(QuizRoutes::homePages());
     table.append(AssignmentsRoutes::homePages());
+    table.append(FeedbackRoutes::homePages());
     return table;
 }
 

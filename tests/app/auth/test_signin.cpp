@@ -36,15 +36,6 @@ using namespace qemi;
 
 namespace {
 
-// Stands in for the system browser: remembers what the program asked it to open.
-class BrowserStandIn : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 // Collects the lines the program logs.
 QStringList* g_log = nullptr;
 QtMessageHandler g_previous = nullptr;
@@ -365,7 +356,7 @@ private slots:
         ManualTiming timing;
         Timing::install(&timing);
         auto restore = qScopeGuard([] { Timing::install(nullptr); });
-        BrowserStandIn browser;
+        test::BrowserStandIn browser;
         QDesktopServices::setUrlHandler("http", &browser, "open");
         auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("http"); });
         QString stored;
@@ -460,7 +451,7 @@ private slots:
     // The second way: the sign-in page in the system browser; its link comes back through the
     // operating system, which starts the program again with it (the single-instance hand-off).
     void signInWithTheWebBrowser() {
-        BrowserStandIn browser;
+        test::BrowserStandIn browser;
         QDesktopServices::setUrlHandler("http", &browser, "open");
         auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("http"); });
         m_instance = std::make_unique<SingleInstance>();

@@ -2,15 +2,28 @@
 
 #include "app/qml_modules.h"
 #include <QGuiApplication>
+#include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QTest>
+#include <QUrl>
 #include <QVariant>
 
 class QQuickItem;
 class QQuickWindow;
 
 namespace qemi::test {
+
+// Stands in for the system browser: remembers what the program asked it to open
+// (QDesktopServices::setUrlHandler(scheme, &browser, "open")).
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 // Runs script in the page of a WebEngineView and returns its result (an invalid QVariant when
 // no result came within timeoutMs).

@@ -63,19 +63,62 @@ HttpResponse careerGuidePage() {
                        "Open the planner</button></p>")));
 }
 
+// The participant's display name the meeting link carries: a "uname" query item, or the item
+// "uname=NAME" sent percent-encoded as one component ("uname%3DNAME").
+QString meetingDisplayName(const HttpRequest& request) {
+    const QString plain = request.query.queryItemValue(QStringLiteral("uname"), QUrl::FullyDecoded);
+    if (!plain.isEmpty())
+        return plain;
+    for (const auto& item : request.query.queryItems(QUrl::FullyDecoded)) {
+        if (item.second.isEmpty() && item.first.startsWith(QLatin1String("uname=")))
+            return item.first.mid(6);
+    }
+    return {};
+}
+
+// A stand-in for a meeting service's join page: the name field, the "Join" button a client
+// presses (tab index 0, type "button", an empty aria-label) after buttons that only look like it,
+// and the web client's controls. Each click is counted on the page (data-clicks).
 HttpResponse meetingPage(const HttpRequest& request) {
-    const QString name = request.query.queryItemValue(QStringLiteral("uname"), QUrl::FullyDecoded);
+    const QString click =
+        QStringLiteral("onclick=\"this.dataset.clicks=(+(this.dataset.clicks||0)+1)\"");
     return HttpResponse::html(page(
         QStringLiteral("QEMI Live Class"),
-        QStringLiteral("<h1>Live Class</h1><p>Joining as: <span id=\"display-name\">%1</span></p>"
-                       "<div feature-type=\"participants\">Participants (12)</div>"
-                       "<p><label for=\"input-for-name\">Your name</label> "
-                       "<input id=\"input-for-name\" type=\"text\"></p>"
-                       "<p><button type=\"button\" tabindex=\"0\" aria-label=\"\" "
-                       "onclick=\"document.getElementById('state').textContent='joined'\">"
-                       "Join</button></p><p id=\"state\">waiting</p>"
-                       "<p><a web_client href=\"#web-client\">Join from your browser</a></p>")
-            .arg(name.toHtmlEscaped())));
+        QStringLiteral(
+            "<h1>Live Class</h1><p>Joining as: <span id=\"display-name\">%1</span></p>"
+            "<div feature-type=\"participants\">Participants (12)</div>"
+            "<div class=\"mbTuDeF1\" id=\"launch-dialog\" %2>Launch meeting</div>"
+            "<p><label for=\"input-for-name\">Your name</label> "
+            "<input id=\"input-for-name\" type=\"text\"></p>"
+            "<p><button id=\"decoy-tabindex\" type=\"button\" tabindex=\"-1\" aria-label=\"\" "
+            "%2>Join</button> "
+            "<button id=\"decoy-submit\" type=\"submit\" tabindex=\"0\" aria-label=\"\" "
+            "%2>Join</button> "
+            "<button id=\"decoy-label\" type=\"button\" tabindex=\"0\" aria-label=\"Join audio\" "
+            "%2>Join</button> "
+            "<button id=\"decoy-no-label\" type=\"button\" tabindex=\"0\" %2>Join</button> "
+            "<button id=\"decoy-text\" type=\"button\" tabindex=\"0\" aria-label=\"\" %2>Join "
+            "audio</button> "
+            "<button id=\"join\" type=\"button\" tabindex=\"0\" aria-label=\"\" %2> Join "
+            "</button></p>"
+            "<p><a web_client id=\"web-client\" href=\"#web-client\">Join from your browser</a>"
+            "</p>")
+            .arg(meetingDisplayName(request).toHtmlEscaped(), click)));
+}
+
+// A stand-in for a Google Meet room: its "Meeting details" button, and a name field and "Join"
+// button that only a client running the other service's scripts would touch.
+HttpResponse meetRoomPage(const HttpRequest& request) {
+    return HttpResponse::html(page(
+        QStringLiteral("Meet"),
+        QStringLiteral(
+            "<h1>Meet</h1><p>Joining as: <span id=\"display-name\">%1</span></p>"
+            "<p><button type=\"button\" aria-label=\"Meeting details\">Meeting details</button>"
+            "</p><p><input id=\"input-for-name\" type=\"text\"></p>"
+            "<p><button id=\"join\" type=\"button\" tabindex=\"0\" aria-label=\"\" "
+            "onclick=\"document.getElementById('state').textContent='join'\">Join</button></p>"
+            "<p id=\"state\">waiting</p>")
+            .arg(meetingDisplayName(request).toHtmlEscaped())));
 }
 
 HttpResponse appcast(const PortalContext& ctx) {
@@ -138,6 +181,8 @@ std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& r
         return careerGuidePage();
     if (path.startsWith(QLatin1String("/meeting/j/")))
         return meetingPage(request);
+    if (path.startsWith(QLatin1String("/meet/")))
+        return meetRoomPage(request);
     if (path == QLatin1String("/appUpdateFile/window/appcast.xml"))
         return appcast(ctx);
     if (path == QLatin1String("/"))

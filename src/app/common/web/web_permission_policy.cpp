@@ -36,6 +36,13 @@ bool WebPermissionPolicy::mayAsk(const QUrl& origin) {
     return sameSchemeAndHost(origin, meeting);
 }
 
+bool WebPermissionPolicy::mayAskAs(const QUrl& origin, const QUrl& onlyOrigin) {
+    if (onlyOrigin.isEmpty()) {
+        return mayAsk(origin);
+    }
+    return origin.isValid() && sameSchemeAndHost(origin, onlyOrigin);
+}
+
 QString WebPermissionPolicy::originName(const QUrl& origin) {
     if (origin.host().isEmpty()) {
         return origin.toString();

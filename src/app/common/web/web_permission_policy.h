@@ -20,6 +20,9 @@ public:
 
     // Whether origin may ask the student.
     Q_INVOKABLE static bool mayAsk(const QUrl& origin);
+    // Whether origin may ask in a view that lets only onlyOrigin ask (same scheme, host and
+    // port); an empty onlyOrigin leaves it to mayAsk.
+    Q_INVOKABLE static bool mayAskAs(const QUrl& origin, const QUrl& onlyOrigin);
     // The origin as the dialog shows it: scheme and host ("https://meet.example").
     Q_INVOKABLE static QString originName(const QUrl& origin);
 };

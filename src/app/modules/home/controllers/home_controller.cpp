@@ -45,6 +45,7 @@ HomeController::HomeController(QObject* parent)
     m_catalogue = r.ensure<VideoCatalogueController>(
         [this] { return new VideoCatalogueController(m_playback); }, true);
     m_profile = r.ensure<ProfileController>([] { return new ProfileController; }, true);
+    m_meeting = r.ensure<MeetingController>([] { return new MeetingController; }, true);
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
 }
 
@@ -282,10 +283,6 @@ void HomeController::endSession() {
     setUserName({});
     setAppTileHeadlineText(QStringLiteral("Welcome"));
     setVideoExpansionExpanded(false);
-    if (m_isJoiningMeeting) {
-        m_isJoiningMeeting = false;
-        emit isJoiningMeetingChanged();
-    }
     // The next student starts on Home, under the portal's own Discover title.
     m_sidebarMenu = SidebarMenu::sidebarMenuItems();
     m_mobileMenu = SidebarMenu::mobileMenuItems();

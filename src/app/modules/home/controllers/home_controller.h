@@ -2,6 +2,7 @@
 
 #include "app/common/events/app_event.h"
 #include "app/core/controller.h"
+#include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
@@ -19,8 +20,8 @@ struct ProfileData;
 // The hub of the home screen, registered for the whole process: the menu and the navigation
 // between the home screen's sections, the headline, the profile load at sign-in and the home
 // frame. The session's per-feature state lives in the parts it references (the video catalogue,
-// the players, the profile page's values: permanent registrations of their own); each part
-// clears itself when the Session ends.
+// the players, the profile page's values, joining a meeting: permanent registrations of their
+// own); each part clears itself when the Session ends.
 class HomeController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -28,9 +29,10 @@ class HomeController : public qemi::Controller {
     Q_PROPERTY(qemi::VideoCatalogueController* catalogue READ catalogue CONSTANT)
     Q_PROPERTY(qemi::VideoPlaybackController* playback READ playback CONSTANT)
     Q_PROPERTY(qemi::ProfileController* profile READ profile CONSTANT)
+    // Joining a meeting: the header's button reads and calls it.
+    Q_PROPERTY(qemi::MeetingController* meeting READ meeting CONSTANT)
     Q_PROPERTY(QVariantList sidebarMenu READ sidebarMenu NOTIFY sidebarMenuChanged)
     Q_PROPERTY(QVariantList mobileMenu READ mobileMenu NOTIFY mobileMenuChanged)
-    Q_PROPERTY(bool isJoiningMeeting READ isJoiningMeeting NOTIFY isJoiningMeetingChanged)
     Q_PROPERTY(QString appTileHeadline READ appTileHeadline NOTIFY appTileHeadlineChanged)
     Q_PROPERTY(bool isProfileLoading READ isProfileLoading NOTIFY updated)
     Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
@@ -93,9 +95,9 @@ public:
     VideoCatalogueController* catalogue() const { return m_catalogue; }
     VideoPlaybackController* playback() const { return m_playback; }
     ProfileController* profile() const { return m_profile; }
+    MeetingController* meeting() const { return m_meeting; }
     const QVariantList& sidebarMenu() const { return m_sidebarMenu; }
     const QVariantList& mobileMenu() const { return m_mobileMenu; }
-    bool isJoiningMeeting() const { return m_isJoiningMeeting; }
     const QString& appTileHeadline() const { return m_appTileHeadline; }
     bool isProfileLoading() const { return m_isProfileLoading; }
     const QString& userName() const { return m_userName; }
@@ -110,7 +112,6 @@ public:
 signals:
     void sidebarMenuChanged();
     void mobileMenuChanged();
-    void isJoiningMeetingChanged();
     void appTileHeadlineChanged();
     void userNameChanged();
     void videoExpansionExpandedChanged();
@@ -128,9 +129,9 @@ private:
     VideoPlaybackController* m_playback = nullptr;
     VideoCatalogueController* m_catalogue = nullptr;
     ProfileController* m_profile = nullptr;
+    MeetingController* m_meeting = nullptr;
     QVariantList m_sidebarMenu;
     QVariantList m_mobileMenu;
-    bool m_isJoiningMeeting = false;
     bool m_videoExpansionExpanded = false;
     QString m_appTileHeadline = QStringLiteral("Welcome");
     bool m_isProfileLoading = false;

@@ -5,6 +5,7 @@ import Qemi.Core
 import Qemi.Widgets
 import Qemi.Videos
 import Qemi.Profile
+import Qemi.Meetings
 import Qemi.Home
 // The home frame: the sidebar, and beside it the header above the nested navigator (id 1) in
 // which every section opens. The same sidebar serves as the slide-in drawer, closed on
@@ -46,6 +47,8 @@ Item {
                 headline: frame.controller.appTileHeadline
                 avatarLoading: frame.controller.showAvatarLoading
                 avatarSource: frame.controller.profile.avatarSource
+                joiningMeeting: frame.controller.meeting.isJoiningMeeting
+                onJoinMeetingRequested: frame.controller.meeting.joinMeeting()
             }
 
             NavigatorView {

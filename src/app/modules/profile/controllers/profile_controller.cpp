@@ -1,14 +1,83 @@
 #include "app/modules/profile/controllers/profile_controller.h"
 
+#include "app/common/rest/api/profile_api.h"
+#include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/file_picker.h"
+
+#include <QLoggingCategory>
 
 #include <QStringList>
 
+Q_LOGGING_CATEGORY(lcProfile, "qemi.profile")
+
 namespace qemi {
+
+namespace {
+
+const QString kUpdated = QStringLiteral("Your profile image has been updated!");
+const QString kFailed = QStringLiteral("Something went wrong, Please try again later!");
+
+} // namespace
 
 ProfileController::ProfileController(QObject* parent) : Controller(parent) {
     connect(&Session::instance(), &Session::ended, this, &ProfileController::endSession);
+}
+
+ProfileController::~ProfileController() {
+    if (m_upload) {
+        m_upload->abort();
+    }
+}
+
+void ProfileController::pickUserProfileImage() {
+    if (m_upload) {
+        qCInfo(lcProfile) << "the profile picture's upload is still on its way";
+        return;
+    }
+    FilePicker::instance().pickImage(QStringLiteral("Choose your profile picture"), this,
+                                     [this](const std::optional<QString>& path) {
+                                         if (path && !m_upload) {
+                                             setPickedProfileImage(QUrl::fromLocalFile(*path));
+                                             uploadProfileImage(*path);
+                                         }
+                                     });
+}
+
+void ProfileController::uploadProfileImage(const QString& file) {
+    const quint64 generation = m_generation;
+    m_upload = api::uploadProfileImage(file);
+    emit isUploadingProfileImageChanged();
+    m_upload->then(this, [this, generation](const ApiResult& result) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_upload = nullptr;
+        emit isUploadingProfileImageChanged();
+        const bool ok = result.uploadStatus() != 400;
+        if (ok) {
+            showNotification(ToastModel::Success, kUpdated);
+        } else {
+            qCDebug(lcProfile) << "the profile picture was not uploaded:" << result.errorText;
+            showNotification(ToastModel::Error, kFailed);
+        }
+        emit profileImageUploaded(ok);
+    });
+}
+
+void ProfileController::pickImage(bool frontSide) {
+    const QString title = frontSide ? QStringLiteral("Choose the card's front side")
+                                    : QStringLiteral("Choose the card's back side");
+    FilePicker::instance().pickImage(title, this,
+                                     [this, frontSide](const std::optional<QString>& path) {
+                                         if (!path) {
+                                             return;
+                                         }
+                                         (frontSide ? m_cardFrontImage : m_cardBackImage) = *path;
+                                         emit updated();
+                                     });
 }
 
 void ProfileController::setUserDetailsToView() {
@@ -60,6 +129,14 @@ QUrl ProfileController::avatarSource() const {
 }
 
 void ProfileController::endSession() {
+    ++m_generation;
+    if (m_upload) {
+        m_upload->abort();
+        m_upload = nullptr;
+        emit isUploadingProfileImageChanged();
+    }
+    m_cardFrontImage.clear();
+    m_cardBackImage.clear();
     m_form = {};
     setPickedProfileImage({});
     setProfileImageName({});

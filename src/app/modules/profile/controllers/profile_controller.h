@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/common/rest/dio_reply.h"
 #include "app/core/controller.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <qqmlintegration.h>
@@ -11,6 +13,10 @@ namespace qemi {
 // The profile page's values: the student's details as read-only fields, the picture on the
 // portal, a newly picked picture and the avatar that shows one of them. Filled from the session's
 // profile; cleared when the session ends.
+//
+// The page's operations: a new profile picture is picked, shown at once and uploaded (one upload
+// at a time; the picture stays shown whatever the outcome); the identity card's front and back
+// pictures are picked and kept for the session (nothing sends them).
 class ProfileController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -27,9 +33,22 @@ class ProfileController : public qemi::Controller {
     Q_PROPERTY(QUrl pickedProfileImage READ pickedProfileImage NOTIFY pickedProfileImageChanged)
     // The avatar: the picked picture, the placeholder or the portal's picture.
     Q_PROPERTY(QUrl avatarSource READ avatarSource NOTIFY avatarSourceChanged)
+    // The identity card's pictures (empty until chosen) and whether both are.
+    Q_PROPERTY(QString cardFrontImage READ cardFrontImage NOTIFY updated)
+    Q_PROPERTY(QString cardBackImage READ cardBackImage NOTIFY updated)
+    Q_PROPERTY(bool hasCardImages READ hasCardImages NOTIFY updated)
+    Q_PROPERTY(bool isUploadingProfileImage READ isUploadingProfileImage NOTIFY
+                   isUploadingProfileImageChanged)
 
 public:
     explicit ProfileController(QObject* parent = nullptr);
+    ~ProfileController() override;
+
+    // The image picker; the chosen picture shows at once and is uploaded as the profile picture
+    // ("profile_image" only). A cancel sends nothing; nothing is picked while an upload runs.
+    Q_INVOKABLE void pickUserProfileImage();
+    // The image picker for the card's front (true) or back (false) side.
+    Q_INVOKABLE void pickImage(bool frontSide);
 
     // Copies the session's profile into the read-only fields and the picture's name.
     void setUserDetailsToView();
@@ -46,10 +65,17 @@ public:
     const QUrl& pickedProfileImage() const { return m_pickedProfileImage; }
     void setPickedProfileImage(const QUrl& file);
     QUrl avatarSource() const;
+    const QString& cardFrontImage() const { return m_cardFrontImage; }
+    const QString& cardBackImage() const { return m_cardBackImage; }
+    bool hasCardImages() const { return !m_cardFrontImage.isEmpty() && !m_cardBackImage.isEmpty(); }
+    bool isUploadingProfileImage() const { return m_upload != nullptr; }
 
 signals:
     void pickedProfileImageChanged();
     void avatarSourceChanged();
+    void isUploadingProfileImageChanged();
+    // The profile picture's upload ended (ok: the portal took it).
+    void profileImageUploaded(bool ok);
 
 private:
     struct Form {
@@ -57,10 +83,16 @@ private:
     };
     void setProfileImageName(const QString& name);
     void endSession();
+    void uploadProfileImage(const QString& file);
 
     Form m_form;
     QString m_profileImageName;
     QUrl m_pickedProfileImage;
+    QString m_cardFrontImage;
+    QString m_cardBackImage;
+    QPointer<DioReply> m_upload;
+    // An answer on its way when the session ended is dropped.
+    quint64 m_generation = 0;
 };
 
 } // namespace qemi

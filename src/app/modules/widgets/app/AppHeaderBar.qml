@@ -13,6 +13,10 @@ Item {
     property bool avatarLoading: true
     property url avatarSource
     property real windowWidth: width
+    // A join is on its way: the "Join Meeting" box shows the indicator.
+    property bool joiningMeeting: false
+
+    signal joinMeetingRequested()
 
     implicitHeight: wide ? 120 : Math.max(120, narrow.implicitHeight + 24)
 
@@ -39,7 +43,10 @@ Item {
             placeholderText: "Search anything..."
         }
         Item { Layout.preferredWidth: 10 }
-        JoinMeetingButton {}
+        JoinMeetingButton {
+            joining: header.joiningMeeting
+            onJoinRequested: header.joinMeetingRequested()
+        }
         Item { Layout.preferredWidth: 10 }
         Item {
             objectName: "avatarSlot"
@@ -85,7 +92,10 @@ Item {
             width: header.windowWidth * 0.25
             placeholderText: "Search anything..."
         }
-        JoinMeetingButton {}
+        JoinMeetingButton {
+            joining: header.joiningMeeting
+            onJoinRequested: header.joinMeetingRequested()
+        }
         ProfileImageAvatar {
             objectName: "narrowAvatar"
             source: header.avatarSource

@@ -13,6 +13,8 @@ WebEngineView {
     id: view
 
     property bool allowPopups: true
+    // When set, only this origin's permission requests are put to the student.
+    property url permissionOrigin
     signal platformError(string code, string message)
 
     function terminationCode(status) {
@@ -57,6 +59,7 @@ WebEngineView {
     WebPermissionDialog {
         id: permissions
         webView: view
+        onlyOrigin: view.permissionOrigin
     }
 
     Component {

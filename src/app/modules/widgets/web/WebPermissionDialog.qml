@@ -8,7 +8,8 @@ import Qemi.Widgets
 // naming the origin that asks. "Deny" refuses that one request, "Allow" grants it; a dialog
 // closed without either leaves the request to the web engine. Nothing is remembered: the next
 // request asks again. Requests that arrive while the dialog shows wait their turn. A request from
-// an origin that WebPermissionPolicy does not let ask is refused without a dialog.
+// an origin that WebPermissionPolicy does not let ask is refused without a dialog; with onlyOrigin
+// set, every origin but that one is.
 //
 //   WebPermissionDialog { id: permissions; webView: view }
 //   WebEngineView { id: view; onFeaturePermissionRequested: (o, f) => permissions.ask(o, f) }
@@ -16,6 +17,8 @@ Dialog {
     id: dialog
 
     property var webView: null
+    // When set, the only origin that may ask (a meeting's link); empty: the program's policy.
+    property url onlyOrigin
     property url securityOrigin
     property int feature: -1
     property bool answered: false
@@ -37,7 +40,7 @@ Dialog {
     }
 
     function ask(origin, kind) {
-        if (!WebPermissionPolicy.mayAsk(origin)) {
+        if (!WebPermissionPolicy.mayAskAs(origin, dialog.onlyOrigin)) {
             console.info("refused a permission request of", WebPermissionPolicy.originName(origin),
                          "without asking:", dialog.nameOf(kind))
             if (dialog.webView)

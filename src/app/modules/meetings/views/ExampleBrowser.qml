@@ -1,0 +1,144 @@
+import QtQuick
+import QtWebEngine
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Meetings
+// The meeting view: the indicator until the web view is set up, then the meeting page filling
+// the screen (page scripts fill in the name and press the join controls; pop-ups are refused;
+// only the meeting's own site may ask for the camera and microphone) with the watermark over
+// it, and a round close button 20 from the top and right. A page that cannot be joined here
+// offers the system browser. Leaving disposes of the web view, which ends the meeting.
+Item {
+    id: browser
+    objectName: "exampleBrowser"
+
+    required property MeetingController controller
+    property bool scriptsReady: false
+    readonly property bool initialised: loader.status === Loader.Ready && browser.scriptsReady
+    readonly property AppWebEngineView webView: loader.item as AppWebEngineView
+
+    AppLoadingWidget {
+        objectName: "meetingLoading"
+        anchors.centerIn: parent
+        visible: !browser.initialised
+    }
+
+    Loader {
+        id: loader
+        objectName: "meetingWebViewLoader"
+        anchors.fill: parent
+        asynchronous: true
+        visible: browser.initialised
+        source: "qrc:/Qemi/Widgets/web/AppWebEngineView.qml"
+        onStatusChanged: {
+            if (status === Loader.Error)
+                errorDialog.show("web_view_unavailable", "The meeting page could not be shown.")
+        }
+        onLoaded: {
+            const view = browser.webView
+            view.objectName = "meetingWebView"
+            view.allowPopups = false
+            view.permissionOrigin = browser.controller.permissionOrigin
+            if (!browser.controller.setUpView(view)) {
+                errorDialog.show("page_scripts_unavailable",
+                                 "The meeting page's scripts could not be registered.")
+                return
+            }
+            browser.scriptsReady = true
+            view.url = browser.controller.meetingAddress
+        }
+    }
+
+    Connections {
+        target: browser.webView
+        function onJavaScriptConsoleMessage(level, message, lineNumber, sourceID) {
+            browser.controller.pageConsoleMessage(message)
+        }
+        function onLoadingChanged(loadingInfo) {
+            if (loadingInfo.status === WebEngineView.LoadFailedStatus)
+                browser.controller.pageLoadFailed(loadingInfo.errorCode, loadingInfo.errorString)
+        }
+        function onPlatformError(code, message) { errorDialog.show(code, message) }
+    }
+
+    Loader {
+        objectName: "meetingWatermark"
+        anchors.fill: parent
+        active: browser.initialised
+        sourceComponent: Watermark { host: "meeting" }
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "openInBrowserBar"
+        visible: browser.controller.cannotJoinHere
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 40,
+                        message.implicitWidth + openButton.implicitWidth + 16 + 40)
+        height: Math.max(message.height, openButton.height) + 24
+        radius: 12
+        color: "white"
+        border.color: "#d8dce3"
+        z: 2
+
+        Text {
+            id: message
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: bar.width - 40 - 16 - openButton.width
+            text: "This meeting could not be joined inside QEMI."
+            wrapMode: Text.Wrap
+            color: "black"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 15
+        }
+        AppCustomButton {
+            id: openButton
+            objectName: "openInBrowserButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Open in browser"
+            height: 44
+            onClicked: browser.controller.openInBrowser()
+        }
+    }
+
+    Rectangle {
+        id: closeButton
+        objectName: "closeMeetingButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 20
+        anchors.rightMargin: 20
+        width: 56
+        height: 56
+        radius: 28
+        color: closeArea.pressed ? Qt.darker(AppColors.appRedColor, 1.15) : AppColors.appRedColor
+        z: 3
+
+        Image {
+            anchors.centerIn: parent
+            source: "qrc:/assets/icons/ui/close_white.png"
+            width: 24
+            height: 24
+            sourceSize.width: 48
+            sourceSize.height: 48
+        }
+        MouseArea {
+            id: closeArea
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: browser.controller.leaveMeeting()
+        }
+    }
+
+    WebErrorDialog {
+        id: errorDialog
+    }
+
+    Component.onDestruction: browser.controller.viewClosed()
+}

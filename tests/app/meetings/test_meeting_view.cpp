@@ -1,0 +1,288 @@
+#include "../auth/web_test_support.h"
+#include "../home/home_window.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/session/session.h"
+#include "app/core/manual_timing.h"
+#include "app/core/route_names.h"
+#include "app/modules/meetings/controllers/meeting_controller.h"
+#include "test_waits.h"
+
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QQuickItem>
+#include <QScopeGuard>
+
+using namespace qemi;
+
+// The meeting screen in the whole window, with real Qt WebEngine against the local portal's
+// meeting pages over https: the address with the display name, the page scripts (name filled in,
+// only the right "Join" pressed, Google Meet's page left to its one script), pop-ups refused,
+// permission requests by origin, the watermark, leaving, and the offer of the system browser.
+class TestMeetingView : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
+    test::HomeWindow m_shell;
+    QQuickWindow* m_window = nullptr;
+    MeetingController* m_meeting = nullptr;
+
+    QString portal(const QString& path, const QString& host = "127.0.0.1") const {
+        return QString("https://%1:%2%3").arg(host).arg(m_portal.port()).arg(path);
+    }
+    QQuickItem* one(const QString& name) const {
+        return test::findItems(m_window, name, true).value(0);
+    }
+    QObject* view() const { return test::findInWindows("meetingWebView"); }
+    QVariant page(const QString& script) const { return test::runScript(view(), script); }
+    // The profile's next answer changes these keys of the student record.
+    void profileWith(const QJsonObject& changes) {
+        Fault fault;
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            fault.setValues.append({"data.data." + it.key(), it.value()});
+        }
+        m_portal.setFault("/api/profile", fault);
+    }
+    // "Join Meeting" in the header, and the meeting screen with its page loaded.
+    void join(const QString& link, const QString& pathPart) {
+        profileWith({{"zoom_link", link}});
+        m_meeting->joinMeeting();
+        QTRY_COMPARE(Navigator::instance().currentRoute(), QString(Routes::meetingView));
+        QTRY_VERIFY_WITH_TIMEOUT(view(), 20000);
+        QVERIFY(test::waitForPage(view(), pathPart));
+    }
+    void leave() {
+        QQuickItem* close = one("closeMeetingButton");
+        QVERIFY(close);
+        test::clickItem(close);
+        QTRY_COMPARE(Navigator::instance().currentRoute(), QString(Routes::home));
+        QTRY_VERIFY(!view());
+        m_portal.clearFaults();
+    }
+    QString lastQuery(const QString& path) const {
+        const auto requests = m_portal.requests(path);
+        return requests.isEmpty() ? QString() : requests.last().query.query(QUrl::FullyEncoded);
+    }
+
+private slots:
+    void initTestCase() {
+        const QString certs = LocalPortal::defaultCertDir();
+        QVERIFY(m_portal.setTlsFiles(certs + "/server.pem", certs + "/server.key"));
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setCaFile(certs + "/ca.pem");
+        // "localhost" stands for the Google Meet host here.
+        AppSettings::instance().load({"test", "--meet-host", "localhost"}, QProcessEnvironment());
+        NetworkAccess::applyTrustSettings();
+        Timing::install(&m_timing);
+        QVERIFY(m_shell.open(m_portal));
+        m_window = m_shell.window;
+        m_meeting = m_shell.home->meeting();
+        QVERIFY(test::waitForPageTransition(m_window, "rootNavigator"));
+        QVERIFY(test::waitForFrame(m_window));
+    }
+    void cleanup() {
+        if (view()) {
+            leave();
+        }
+        m_portal.clearFaults();
+        ToastModel::instance().clear();
+    }
+    void cleanupTestCase() {
+        m_shell.app.reset();
+        Timing::install(nullptr);
+    }
+
+    // The header's button opens the seeded meeting: the link keeps its query and gets "&" and
+    // the display name with "=" as %3D; the name is filled in, only the right "Join" is
+    // pressed, the participants panel goes and the web client's controls are used.
+    void joinsTheMeeting() {
+        QQuickItem* button = one("joinMeetingButton");
+        QVERIFY(button);
+        QTRY_VERIFY(test::transitionsSettled(m_window));
+        test::clickItem(button);
+        QTRY_COMPARE(Navigator::instance().currentRoute(), QString(Routes::meetingView));
+        QTRY_VERIFY_WITH_TIMEOUT(view(), 20000);
+        QVERIFY(test::waitForPage(view(), "/meeting/j/"));
+        QCOMPARE(lastQuery("/meeting/j/84512345678"),
+                 QString("pwd=qemiClass&uname%3DQEMI%20Student"));
+        QCOMPARE(page("document.getElementById('display-name').textContent").toString(),
+                 QString("QEMI Student"));
+
+        const QString expected = QString(PortalSeed::studentName) + " - " +
+                                 Session::instance().profileData()->data.rollNo;
+        QTRY_COMPARE(page("document.getElementById('input-for-name').value").toString(), expected);
+        QCOMPARE(page("document.getElementById('input-for-name').disabled").toBool(), true);
+        QTRY_COMPARE(page("document.getElementById('join').dataset.clicks").toString(),
+                     QString("1"));
+        QCOMPARE(page("Array.from(document.querySelectorAll('[id^=decoy]'))"
+                      ".filter(function (b) { return b.dataset.clicks }).length")
+                     .toInt(),
+                 0);
+        QTRY_VERIFY(
+            page("document.querySelector('div[feature-type=\"participants\"]') === null").toBool());
+        QTRY_COMPARE(page("document.getElementById('launch-dialog').style.display").toString(),
+                     QString("none"));
+        QCOMPARE(page("document.getElementById('launch-dialog').dataset.clicks").toString(),
+                 QString("1"));
+        QTRY_COMPARE(page("location.hash").toString(), QString("#web-client"));
+        // Join controls were found: no offer of the browser, however long the student stays.
+        m_timing.advance(MeetingController::kJoinTimeoutMs * 2);
+        QVERIFY(!one("openInBrowserBar"));
+
+        // The watermark lies over the page.
+        const auto marks = test::findItems(m_window, "watermarkMark", true);
+        QCOMPARE(marks.size(), 9);
+        QQuickItem* web = qobject_cast<QQuickItem*>(view());
+        QQuickItem* watermark = one("watermark");
+        QVERIFY(watermark && web);
+        QCOMPARE(watermark->mapRectToScene(watermark->boundingRect()),
+                 web->mapRectToScene(web->boundingRect()));
+        QVERIFY(watermark->parentItem()->z() >= web->parentItem()->z());
+        m_shell.saveShot("meeting-1280");
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
+        m_shell.saveShot("meeting-500");
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
+
+    void separatorByQuery_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("no query: ?") << "/meeting/j/1"
+                                     << "uname%3DQEMI%20Student";
+        QTest::newRow("a query: &") << "/meeting/j/2?pwd=a%20b&x=1"
+                                    << "pwd=a%20b&x=1&uname%3DQEMI%20Student";
+    }
+    void separatorByQuery() {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        join(portal(path), "/meeting/j/");
+        QCOMPARE(lastQuery(path.section('?', 0, 0)), query);
+    }
+
+    // The student's name and roll number reach the name field unchanged, whatever they hold.
+    void nameFilledUnchanged_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonValue>("rollNo");
+        QTest::addColumn<QString>("shown");
+        const QString tricky = "Zoë O'Brien \"Jr\" \\ Çelik';alert(1)//";
+        QTest::newRow("quotes, backslash, non-ASCII")
+            << tricky << QJsonValue("QEMI-'12'") << tricky + " - QEMI-'12'";
+        QTest::newRow("no roll number: the name alone")
+            << tricky << QJsonValue(QJsonValue::Null) << tricky;
+    }
+    void nameFilledUnchanged() {
+        QFETCH(QString, name);
+        QFETCH(QJsonValue, rollNo);
+        QFETCH(QString, shown);
+        profileWith({{"name", name}, {"roll_no", rollNo}, {"zoom_link", portal("/meeting/j/3")}});
+        m_meeting->joinMeeting();
+        QTRY_VERIFY_WITH_TIMEOUT(view(), 20000);
+        QVERIFY(test::waitForPage(view(), "/meeting/j/3"));
+        QTRY_COMPARE(page("document.getElementById('input-for-name').value").toString(), shown);
+        QTRY_COMPARE(page("document.getElementById('join').dataset.clicks").toString(),
+                     QString("1"));
+    }
+
+    // A Google Meet link (its host is the setting) gets the meeting-details remover only, and
+    // still the display name; a link that only mentions the host in its query is no Meet link.
+    void googleMeet() {
+        join(portal("/meet/abc-defg-hij", "localhost"), "/meet/abc-defg-hij");
+        QCOMPARE(lastQuery("/meet/abc-defg-hij"), QString("uname%3DQEMI%20Student"));
+        QTRY_VERIFY(
+            page("document.querySelector('button[aria-label=\"Meeting details\"]') === null")
+                .toBool());
+        QCOMPARE(page("document.getElementById('input-for-name').value").toString(), QString());
+        QCOMPARE(page("document.getElementById('input-for-name').disabled").toBool(), false);
+        QCOMPARE(page("document.getElementById('state').textContent").toString(),
+                 QString("waiting"));
+        leave();
+
+        join(portal("/meeting/j/4?next=https://localhost/meet/x"), "/meeting/j/4");
+        QTRY_VERIFY(!page("document.getElementById('input-for-name').value").toString().isEmpty());
+    }
+
+    void popUpsRefused() {
+        join(portal("/meeting/j/5"), "/meeting/j/5");
+        QCOMPARE(page("window.open('" + portal("/org/about") + "') === null").toBool(), true);
+        QCOMPARE(page("window.open('about:blank', '_blank') === null").toBool(), true);
+        QVERIFY(!test::findInWindows("webPopupWindow"));
+    }
+
+    // Only the meeting's own site may ask; once the page has moved to another origin, its
+    // request is refused without a dialog.
+    void permissionsByOrigin() {
+        join(portal("/meeting/j/6"), "/meeting/j/6");
+        QObject* dialog = test::findInWindows("webPermissionDialog");
+        QVERIFY(dialog);
+        page("window.answers = []; Notification.requestPermission()"
+             ".then(function (r) { answers.push(r) }); true");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
+        QCOMPARE(test::findInWindows("webPermissionText")->property("text").toString(),
+                 QString("QEMI has requested permission 'notifications'\nAsked by "
+                         "https://127.0.0.1"));
+        m_shell.saveShot("meeting-permission-1280");
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
+        m_shell.saveShot("meeting-permission-500");
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        test::clickItem(qobject_cast<QQuickItem*>(test::findInWindows("denyPermission")));
+        QTRY_COMPARE(page("answers.join(',')").toString(), QString("denied"));
+
+        page("location.href = '" + portal("/org/about", "localhost") + "'; true");
+        QVERIFY(test::waitForPage(view(), "localhost"));
+        page("window.answers = []; Notification.requestPermission()"
+             ".then(function (r) { answers.push(r) }); true");
+        QTRY_COMPARE_WITH_TIMEOUT(page("answers.join(',')").toString(), QString("denied"), 15000);
+        QVERIFY(!dialog->property("visible").toBool());
+    }
+
+    // A page that never shows its join controls, or does not load at all: the screen offers the
+    // system browser, with the same link and display name.
+    void offersTheBrowser_data() {
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("no join controls in time") << true;
+        QTest::newRow("the page does not load") << false;
+    }
+    void offersTheBrowser() {
+        QFETCH(bool, loads);
+        const QString link =
+            loads ? portal("/org/about")
+                  : QString("https://127.0.0.1:%1/meeting/j/7").arg(test::closedPort());
+        profileWith({{"zoom_link", link}});
+        m_meeting->joinMeeting();
+        QTRY_VERIFY_WITH_TIMEOUT(view(), 20000);
+        if (loads) {
+            QVERIFY(test::waitForPage(view(), "/org/about"));
+            m_timing.advance(MeetingController::kJoinTimeoutMs - 1);
+            QVERIFY(!one("openInBrowserBar"));
+            m_timing.advance(1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(one("openInBrowserButton"), 20000);
+        if (loads) {
+            m_shell.saveShot("meeting-open-in-browser-1280");
+            QVERIFY(test::resizeWindow(m_window, 500, 800));
+            m_shell.saveShot("meeting-open-in-browser-500");
+            QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        }
+        test::BrowserStandIn browser;
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+        test::clickItem(one("openInBrowserButton"));
+        QTRY_COMPARE(browser.opened.size(), 1);
+        QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
+                 link + "?uname%3DQEMI%20Student");
+    }
+
+    // Leaving disposes of the web view, and with it the meeting.
+    void leavingDisposesOfTheView() {
+        join(portal("/meeting/j/8"), "/meeting/j/8");
+        QPointer<QObject> web = view();
+        leave();
+        QTRY_VERIFY(web.isNull());
+        QVERIFY(!m_meeting->cannotJoinHere());
+    }
+};
+
+QEMI_WEB_TEST_MAIN(TestMeetingView)
+#include "test_meeting_view.moc"
