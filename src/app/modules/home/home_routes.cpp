@@ -68,7 +68,7 @@ QList<RouteDef> homePages() {
          qmlPage("modules/home/views/MobileSearchView.qml"), nullptr, fade, home},
     };
     for (const char* name : {Routes::courseNotes, Routes::certificateView, Routes::filesSubView,
-                             Routes::feedbackSubView, Routes::contactusSubView}) {
+                             Routes::feedbackSubView}) {
         pages.append({QString::fromLatin1(name), later, nullptr, fade, {}});
     }
     return pages;
