@@ -249,6 +249,19 @@ private slots:
         }
     }
 
+    // An image that cannot be loaded shows the error icon in place of the picture.
+    void brokenImage() {
+        const QString text = "files:" + chatAddress("missing.png");
+        m_portal.setFault("/api/contact/showMessage",
+                          Fault::withValue("data.0.formatted_messages.6.text", text));
+        poll();
+        QTRY_VERIFY(bubbleOf(text));
+        QQuickItem* bubble = bubbleOf(text);
+        QTRY_VERIFY(childNamed(bubble, "chatImageError")->isVisible());
+        QVERIFY(!childNamed(bubble, "chatImagePlaceholder")->isVisible());
+        QCOMPARE(childNamed(bubble, "chatImagePicture")->opacity(), 0.0);
+    }
+
     // A poll that brings nothing new keeps the scroll position; a new message while the student
     // reads older ones keeps the place; at the bottom, a new message shows at the bottom.
     void scrollPosition() {
@@ -338,6 +351,7 @@ private slots:
         click(image);
         QTRY_VERIFY(one("fullScreenPicture"));
         QTRY_COMPARE(one("fullScreenPictureImage")->property("status").toInt(), 2); // Ready
+        QTRY_COMPARE(one("fullScreenPictureImage")->opacity(), 1.0);
         const QList<RecordedRequest> sent = m_portal.requests("/uploads/chat/timetable.png");
         QVERIFY(!sent.isEmpty());
         QVERIFY(sent.last().header("authorization").startsWith("Bearer "));

@@ -23,7 +23,8 @@ Item {
         height: 64
         visible: image.status === NetworkImage.Loading || image.status === NetworkImage.Null
         source: "qrc:/assets/images/gallery_icon.png"
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         opacity: 0.5
     }
@@ -35,7 +36,8 @@ Item {
         height: 40
         visible: image.status === NetworkImage.Error
         source: "qrc:/assets/icons/ui/error_grey.png"
-        sourceSize: Qt.size(80, 80)
+        sourceSize.width: 80
+        sourceSize.height: 80
     }
 
     NetworkImage {

@@ -66,9 +66,16 @@ Item {
                         positionViewAtBeginning()
                 }
                 onContentYChanged: stick = atYEnd
-                onCountChanged: Qt.callLater(followNewest)
-                onContentHeightChanged: Qt.callLater(followNewest)
-                onHeightChanged: Qt.callLater(followNewest)
+                // Once the list has laid itself out after a change.
+                onCountChanged: follow.restart()
+                onContentHeightChanged: follow.restart()
+                onHeightChanged: follow.restart()
+
+                Timer {
+                    id: follow
+                    interval: 0
+                    onTriggered: thread.followNewest()
+                }
 
                 ScrollBar.vertical: ScrollBar {}
                 delegate: MessageBubble {

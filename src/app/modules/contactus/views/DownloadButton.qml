@@ -26,7 +26,8 @@ Item {
         height: 32
         visible: !button.downloading
         source: button.iconSource
-        sourceSize: Qt.size(64, 64)
+        sourceSize.width: 64
+        sourceSize.height: 64
         fillMode: Image.PreserveAspectFit
     }
     MouseArea {

@@ -61,7 +61,8 @@ Popup {
                 width: 24
                 height: 24
                 source: "qrc:/assets/icons/ui/close_black.png"
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
             }
             MouseArea {
                 anchors.fill: parent

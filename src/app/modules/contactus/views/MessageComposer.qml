@@ -34,7 +34,8 @@ Rectangle {
             source: composer.controller.hasSelectedFile
                     ? "qrc:/assets/icons/ui/done_all_primary.png"
                     : "qrc:/assets/icons/ui/attach_grey.png"
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             fillMode: Image.PreserveAspectFit
         }
         MouseArea {
@@ -92,7 +93,8 @@ Rectangle {
                 anchors.fill: parent
                 visible: !composer.sending
                 source: "qrc:/assets/icons/send_icon.png"
-                sourceSize: Qt.size(80, 80)
+                sourceSize.width: 80
+                sourceSize.height: 80
                 fillMode: Image.PreserveAspectFit
             }
             MouseArea {
