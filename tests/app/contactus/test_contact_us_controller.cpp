@@ -111,11 +111,9 @@ class TestContactUsController : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
-        m_home = test::startHome(m_portal);
         m_timing = std::make_unique<ManualTiming>(QDateTime::currentMSecsSinceEpoch());
-        Timing::install(m_timing.get());
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(Session::instance().hasProfile());
+        m_home = test::startHome(m_portal, m_timing.get());
+        QVERIFY(test::signIn());
         m_controller = nullptr;
     }
     void cleanup() {
@@ -362,8 +360,8 @@ private slots:
         QCOMPARE(m_portal.contactSubmissions().size(), received + 1);
     }
 
-    // A tap on send while a message travels sends nothing; what the student typed meanwhile
-    // stays in the composer.
+    // A tap on send while a message travels sends nothing; a poll answering meanwhile keeps the
+    // send's indicator; what the student typed meanwhile stays in the composer.
     void noDoubleSend() {
         open();
         m_controller->setMessageText("Once only");
@@ -374,27 +372,15 @@ private slots:
         m_controller->sendMessage();
         QCOMPARE(m_controller->loadingState(), 2);
         m_controller->sendMessage();
+        QVERIFY(poll());
+        QCOMPARE(m_controller->loadingState(), 2);
         m_controller->setMessageText("typed while sending");
         QTRY_COMPARE(sent.size(), 1);
         QVERIFY(test::waitForNetworkIdle());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(m_portal.requests("/api/contact/submit").size(), 1);
+        QCOMPARE(m_portal.contactSubmissions().first().message, QString("Once only"));
         QCOMPARE(m_controller->messageText(), QString("typed while sending"));
-        QCOMPARE(m_controller->loadingState(), 0);
-    }
-
-    // A poll that answers while a message is sent keeps the send's indicator.
-    void pollDuringSendKeepsTheIndicator() {
-        open();
-        m_controller->setMessageText("hello");
-        Fault slow = Fault::delay(800);
-        slow.times = 1;
-        m_portal.setFault("/api/contact/submit", slow);
-        QSignalSpy sent(m_controller, &ContactUsController::sent);
-        m_controller->sendMessage();
-        QVERIFY(poll());
-        QCOMPARE(m_controller->loadingState(), 2);
-        QTRY_COMPARE(sent.size(), 1);
         QCOMPARE(m_controller->loadingState(), 0);
     }
 

@@ -3,6 +3,7 @@
 #include "app/core/manual_timing.h"
 #include "app/platform/file_picker.h"
 #include "contact_us_fixture.h"
+#include "quick_items.h"
 #include "test_waits.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 using namespace qemi;
+using qemi::test::childNamed;
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -34,22 +36,7 @@ class TestContactUsView : public QObject {
     QQuickItem* one(const QString& name) const { return shown(name).value(0); }
     void click(QQuickItem* item) {
         QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
-    }
-    static QQuickItem* childNamed(QQuickItem* root, const QString& name) {
-        if (!root) {
-            return nullptr;
-        }
-        for (QQuickItem* child : root->childItems()) {
-            if (child->objectName() == name) {
-                return child;
-            }
-            if (QQuickItem* found = childNamed(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        test::clickItem(m_window, item);
     }
     // The shown bubble of a message text (the last one when several show it).
     QQuickItem* bubbleOf(const QString& text) const {
