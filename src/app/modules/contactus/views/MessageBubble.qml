@@ -34,6 +34,17 @@ Item {
 
     implicitHeight: Math.max(avatar.height, column.height)
 
+    // A grey circle in place of a picture that has not loaded (or that the portal left empty).
+    Rectangle {
+        objectName: "avatarPlaceholder"
+        x: avatar.x
+        width: avatar.width
+        height: avatar.height
+        radius: width / 2
+        color: "#E0E0E0"
+        visible: avatar.status !== NetworkImage.Ready
+    }
+
     NetworkImage {
         id: avatar
         objectName: "messageAvatar"
