@@ -13,6 +13,7 @@
     Q_IMPORT_QML_PLUGIN(QemiVideosPlugin)                                                          \
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
+    Q_IMPORT_QML_PLUGIN(QemiContactUsPlugin)                                                       \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiFeedbackPlugin)                                                        \
     Q_IMPORT_QML_PLUGIN(QemiMeetingsPlugin)                                                        \

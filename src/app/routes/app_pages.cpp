@@ -4,6 +4,7 @@
 #include "app/core/route_names.h"
 #include "app/modules/assignments/assignments_routes.h"
 #include "app/modules/auth/controllers/auth_controller.h"
+#include "app/modules/contactus/contactus_routes.h"
 #include "app/modules/feedback/feedback_routes.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
@@ -51,6 +52,7 @@ QList<RouteDef> AppPages::homeRoutes() {
     table.append(QuizRoutes::homePages());
     table.append(AssignmentsRoutes::homePages());
     table.append(FeedbackRoutes::homePages());
+    table.append(ContactUsRoutes::homePages());
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/platform/file_picker.h"
 #include "local_portal_seed.h"
+#include "quick_items.h"
 #include "test_waits.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 using namespace qemi;
+using qemi::test::childNamed;
 
 // The assignments page in the whole window, signed in against the local portal: the grid and
 // its columns, the narrow lists and their switch, a card's hand-in with its indicator.
@@ -34,8 +36,7 @@ class TestAssignmentView : public QObject {
     QQuickItem* one(const QString& name) const { return shown(name).value(0); }
     void click(QQuickItem* item) {
         QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
+        test::clickItem(m_window, item);
     }
     void resize(int width) { QVERIFY(test::resizeWindow(m_window, width, 800)); }
     // A quick horizontal drag across the list, by dx pixels.
@@ -65,20 +66,6 @@ class TestAssignmentView : public QObject {
         for (QQuickItem* card : shown(objectName)) {
             if (card->property("title").toString() == title) {
                 return card;
-            }
-        }
-        return nullptr;
-    }
-    static QQuickItem* childNamed(QQuickItem* root, const QString& name) {
-        if (!root) {
-            return nullptr;
-        }
-        for (QQuickItem* child : root->childItems()) {
-            if (child->objectName() == name) {
-                return child;
-            }
-            if (QQuickItem* found = childNamed(child, name)) {
-                return found;
             }
         }
         return nullptr;

@@ -55,6 +55,24 @@ void NetworkImage::setContain(bool contain) {
     update();
 }
 
+void NetworkImage::setHorizontalAlignment(int alignment) {
+    if (alignment == m_alignment) {
+        return;
+    }
+    m_alignment = alignment;
+    emit horizontalAlignmentChanged();
+    update();
+}
+
+void NetworkImage::setRound(bool round) {
+    if (round == m_round) {
+        return;
+    }
+    m_round = round;
+    emit roundChanged();
+    update();
+}
+
 void NetworkImage::setStatus(Status s) {
     if (s == m_status) {
         return;
@@ -147,8 +165,26 @@ void NetworkImage::paint(QPainter* painter) {
     const QSizeF box(width(), height());
     QSizeF size = m_image.size();
     size.scale(box, m_contain ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
-    const QRectF target((box.width() - size.width()) / 2, (box.height() - size.height()) / 2,
-                        size.width(), size.height());
+    qreal x = (box.width() - size.width()) / 2;
+    if (m_alignment & Qt::AlignLeft) {
+        x = 0;
+    } else if (m_alignment & Qt::AlignRight) {
+        x = box.width() - size.width();
+    }
+    const QRectF target(x, (box.height() - size.height()) / 2, size.width(), size.height());
+    if (m_round) {
+        // The picture as the brush of a smooth circle.
+        QBrush brush(m_image);
+        QTransform transform;
+        transform.translate(target.x(), target.y());
+        transform.scale(target.width() / m_image.width(), target.height() / m_image.height());
+        brush.setTransform(transform);
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(brush);
+        painter->drawEllipse(QRectF(QPointF(0, 0), box));
+        return;
+    }
     painter->setClipRect(QRectF(QPointF(0, 0), box));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(target, m_image);

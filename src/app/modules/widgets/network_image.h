@@ -19,6 +19,11 @@ class NetworkImage : public QQuickPaintedItem {
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QVariantMap headers READ headers WRITE setHeaders NOTIFY headersChanged)
     Q_PROPERTY(bool contain READ contain WRITE setContain NOTIFY containChanged)
+    // Where a contained image sits across its box: Qt.AlignLeft, Qt.AlignRight or centred.
+    Q_PROPERTY(int horizontalAlignment READ horizontalAlignment WRITE setHorizontalAlignment NOTIFY
+                   horizontalAlignmentChanged)
+    // Drawn inside the circle (ellipse) of its box.
+    Q_PROPERTY(bool round READ round WRITE setRound NOTIFY roundChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(qint64 bytesReceived READ bytesReceived NOTIFY progressChanged)
     Q_PROPERTY(double bytesTotal READ bytesTotalValue NOTIFY progressChanged)
@@ -35,6 +40,10 @@ public:
     void setHeaders(const QVariantMap& headers);
     bool contain() const { return m_contain; }
     void setContain(bool contain);
+    int horizontalAlignment() const { return m_alignment; }
+    void setHorizontalAlignment(int alignment);
+    bool round() const { return m_round; }
+    void setRound(bool round);
     Status status() const { return m_status; }
     qint64 bytesReceived() const { return m_received; }
     qint64 bytesTotal() const { return m_total; }
@@ -55,6 +64,8 @@ signals:
     void sourceChanged();
     void headersChanged();
     void containChanged();
+    void roundChanged();
+    void horizontalAlignmentChanged();
     void statusChanged();
     void progressChanged();
 
@@ -65,6 +76,8 @@ private:
     QUrl m_source;
     QVariantMap m_headers;
     bool m_contain = false;
+    bool m_round = false;
+    int m_alignment = Qt::AlignHCenter;
     Status m_status = Null;
     qint64 m_received = 0;
     qint64 m_total = -1;

@@ -1,0 +1,319 @@
+#include "app/modules/contactus/controllers/contact_us_controller.h"
+
+#include "app/common/download/download_manager.h"
+#include "app/common/download/save_rule.h"
+#include "app/common/rest/api/contact_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/session/session.h"
+#include "app/core/timing.h"
+#include "app/data/json_reader.h"
+#include "app/modules/contactus/controllers/contact_us_logging.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/file_picker.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcContactUs, "qemi.contactus")
+
+namespace qemi {
+
+namespace {
+
+const QString kDownloaded =
+    QStringLiteral("Your file has been downloaded, Please find them in your Documents.");
+const QString kDownloadFailed =
+    QStringLiteral("We can not download this file at the moment, please try again later.");
+
+} // namespace
+
+ContactUsController::ContactUsController(QObject* parent) : Controller(parent), m_list(this) {
+    // Logout and the return to sign-in end the session: the poll stops and the student's thread,
+    // composer and file are forgotten.
+    connect(&Session::instance(), &Session::ended, this, &ContactUsController::endSession);
+}
+
+ContactUsController::~ContactUsController() {
+    // A controller released with its route leaves no request behind.
+    abortRequests();
+}
+
+void ContactUsController::onReady() {
+    try {
+        m_documentsPath = SaveRule::documentsFolder();
+    } catch (const std::exception& e) {
+        qCWarning(lcContactUs) << "the Documents folder is not available:" << e.what();
+    }
+    getUserChatMessages(true);
+    startCallingFunction();
+}
+
+void ContactUsController::resumeAfterSessionEnd() {
+    if (m_sessionEnded) {
+        m_sessionEnded = false;
+        onReady();
+    }
+}
+
+void ContactUsController::startCallingFunction() {
+    discardTimer(m_pollTimer);
+    m_pollTimer = Timing::current().createTimer();
+    connect(m_pollTimer.get(), &AppTimer::timeout, this, [this]() { getUserChatMessages(false); });
+    m_pollTimer->start(kPollIntervalMs, true);
+}
+
+bool ContactUsController::getUserChatMessages(bool showLoader) {
+    if (m_loadReply) {
+        // An older answer must not arrive after a newer one, and ticks must not pile up on a
+        // slow network: this one is skipped.
+        qCDebug(lcContactUs) << "the thread is still on its way; this load is skipped";
+        return false;
+    }
+    startLoad(showLoader);
+    return true;
+}
+
+void ContactUsController::startLoad(bool showLoader, std::function<void(bool)> done) {
+    if (m_loadReply) {
+        QPointer<DioReply> waiting = m_loadReply;
+        m_loadReply = nullptr; // its answer is dropped
+        waiting->abort();
+    }
+    if (showLoader) {
+        setLoadingState(1);
+    }
+    m_afterLoad = std::move(done);
+    DioReply* reply = api::getMessages();
+    m_loadReply = reply;
+    reply->then(this, [this, reply](const ApiResult& result) {
+        if (m_loadReply != reply) {
+            return; // abandoned, or the session ended
+        }
+        m_loadReply = nullptr;
+        onLoaded(result);
+    });
+}
+
+void ContactUsController::onLoaded(const ApiResult& result) {
+    bool ok = false;
+    try {
+        if (!result.ok()) {
+            throw std::runtime_error(result.errorText.toStdString());
+        }
+        const chat::MessageResponse response = chat::MessageResponse::fromJson(result.data);
+        if (response.data.isEmpty()) {
+            throw std::runtime_error("the portal sent no conversation");
+        }
+        m_messages = response.data.first().formattedMessages;
+        ok = true;
+    } catch (const std::exception& e) {
+        // Silent: the thread stays as it was and the next tick tries again.
+        qCDebug(lcContactUs) << "the thread was not loaded:" << e.what();
+    }
+    if (ok) {
+        refreshRows();
+        emit updated();
+    }
+    if (m_loadingState == 1) {
+        setLoadingState(0); // a message being sent keeps its indicator
+    }
+    emit loaded(ok);
+    if (m_afterLoad) {
+        std::function<void(bool)> done = std::move(m_afterLoad);
+        m_afterLoad = {};
+        done(ok);
+    }
+}
+
+void ContactUsController::selectFile() {
+    FilePicker::instance().pick(QStringLiteral("Choose a file to send"), this,
+                                [this](const std::optional<QString>& path) {
+                                    if (path) {
+                                        setSelectedFile(path); // a cancel keeps the choice
+                                    }
+                                });
+}
+
+void ContactUsController::sendMessage() {
+    if (m_sending) {
+        qCInfo(lcContactUs) << "a message is still being sent; nothing more is sent";
+        return;
+    }
+    const QString text = m_messageText;
+    const std::optional<QString> file = m_selectedFile;
+    const QString type = file ? getFileExtension(*file) : QString();
+    m_sending = true;
+    setLoadingState(2);
+    const quint64 generation = m_generation;
+    DioReply* reply =
+        api::sendMessage(file, {{QStringLiteral("message"), text}, {QStringLiteral("type"), type}});
+    m_sendReply = reply;
+    reply->then(this, [this, generation, text, file](const ApiResult& result) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_sendReply = nullptr;
+        if (!result.ok()) {
+            // The composer and the file stay for another try.
+            qCDebug(lcContactUs) << "the message was not sent:" << result.uploadStatus()
+                                 << result.errorText;
+            m_sending = false;
+            setLoadingState(0);
+            emit sent(false);
+            return;
+        }
+        // A silent reload shows the new message at once.
+        startLoad(false, [this, text, file](bool) {
+            m_sending = false;
+            setLoadingState(0);
+            // What the student typed or chose while it travelled stays.
+            if (m_messageText == text) {
+                setMessageText(QString());
+            }
+            if (m_selectedFile == file) {
+                setSelectedFile(std::nullopt);
+            }
+            emit sent(true);
+        });
+    });
+}
+
+void ContactUsController::downloadAttachment(const QString& address) {
+    const SaveName name = DownloadManager::nameFromAddress(QUrl(address));
+    downloadFile(address, name.base, name.extension.value_or(QString()));
+}
+
+void ContactUsController::downloadFile(const QString& address, const QString& baseName,
+                                       const QString& extension) {
+    if (m_downloadingUrls.contains(address)) {
+        return; // its indicator shows meanwhile
+    }
+    QString folder = m_documentsPath;
+    if (folder.isEmpty()) {
+        try {
+            folder = m_documentsPath = SaveRule::documentsFolder();
+        } catch (const std::exception& e) {
+            qCWarning(lcContactUs) << "the Documents folder is not available:" << e.what();
+            showNotification(ToastModel::Error, kDownloadFailed);
+            emit downloaded(address, false);
+            return;
+        }
+    }
+    setDownloading(address, true);
+    const SaveName name{baseName,
+                        extension.isEmpty() ? std::nullopt : std::optional<QString>(extension)};
+    Download* download = DownloadManager().download(QUrl(address), folder, name);
+    m_downloads.append(download);
+    const quint64 generation = m_generation;
+    download->then(this, [this, generation, address](const Download::Result& result) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_downloads.removeAll(nullptr);
+        setDownloading(address, false);
+        if (result.cancelled) {
+            return;
+        }
+        if (result.ok) {
+            qCInfo(lcContactUs).noquote() << "File downloaded successfully: " + result.path;
+            showNotification(ToastModel::Success, kDownloaded);
+        } else {
+            qCWarning(lcContactUs).noquote() << "the attachment was not saved:" << result.errorText;
+            showNotification(ToastModel::Error, kDownloadFailed);
+        }
+        emit downloaded(address, result.ok);
+    });
+}
+
+QVariantMap ContactUsController::imageHeaders() const {
+    const Session& session = Session::instance();
+    if (session.token().isEmpty()) {
+        return {};
+    }
+    return {{QStringLiteral("authorization"), QStringLiteral("Bearer ") + session.token()},
+            {QStringLiteral("Hardware-Id"), session.hardwareId()}};
+}
+
+QString ContactUsController::getFileExtension(const QString& path) {
+    return QLatin1Char('.') + path.section(QLatin1Char('.'), -1).toLower();
+}
+
+void ContactUsController::setMessageText(const QString& text) {
+    if (m_messageText != text) {
+        m_messageText = text;
+        emit messageTextChanged();
+    }
+}
+
+QString ContactUsController::selectedFileName() const {
+    return m_selectedFile ? QFileInfo(*m_selectedFile).fileName() : QString();
+}
+
+void ContactUsController::setSelectedFile(const std::optional<QString>& path) {
+    if (m_selectedFile != path) {
+        m_selectedFile = path;
+        emit selectedFileChanged();
+    }
+}
+
+void ContactUsController::setDownloading(const QString& address, bool downloading) {
+    if (downloading == m_downloadingUrls.contains(address)) {
+        return;
+    }
+    if (downloading) {
+        m_downloadingUrls.append(address);
+    } else {
+        m_downloadingUrls.removeAll(address);
+    }
+    refreshRows();
+    emit downloadingUrlsChanged();
+}
+
+void ContactUsController::refreshRows() {
+    m_list.setMessages(m_messages,
+                       QSet<QString>(m_downloadingUrls.cbegin(), m_downloadingUrls.cend()));
+}
+
+void ContactUsController::setLoadingState(int state) {
+    if (m_loadingState != state) {
+        m_loadingState = state;
+        emit loadingStateChanged();
+    }
+}
+
+void ContactUsController::endSession() {
+    abortRequests();
+    m_sessionEnded = true;
+    m_messages.clear();
+    m_downloadingUrls.clear();
+    refreshRows();
+    setMessageText(QString());
+    setSelectedFile(std::nullopt);
+    setLoadingState(0);
+    emit downloadingUrlsChanged();
+    emit updated();
+}
+
+void ContactUsController::abortRequests() {
+    ++m_generation;
+    discardTimer(m_pollTimer);
+    m_sending = false;
+    m_afterLoad = {};
+    const QPointer<DioReply> load = m_loadReply;
+    const QPointer<DioReply> send = m_sendReply;
+    m_loadReply = nullptr;
+    m_sendReply = nullptr;
+    for (const QPointer<DioReply>& reply : {load, send}) {
+        if (reply) {
+            reply->abort();
+        }
+    }
+    const QList<QPointer<Download>> downloads = std::exchange(m_downloads, {});
+    for (const QPointer<Download>& download : downloads) {
+        if (download) {
+            download->abort();
+        }
+    }
+}
+
+} // namespace qemi
