@@ -13,5 +13,6 @@
     Q_IMPORT_QML_PLUGIN(QemiVideosPlugin)                                                          \
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
+    Q_IMPORT_QML_PLUGIN(QemiDocumentsPlugin)                                                       \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiHomePlugin)

@@ -4,6 +4,7 @@
 #include "app/core/route_names.h"
 #include "app/modules/assignments/assignments_routes.h"
 #include "app/modules/auth/controllers/auth_controller.h"
+#include "app/modules/documents/documents_routes.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/landing/bindings/landing_binding.h"
@@ -23,7 +24,7 @@ const QList<RouteDef>& AppPages::routes() {
         const QString def = QStringLiteral("default");
         const QUrl later = placeholderPage();
         const auto auth = Registry::resolver<AuthController>();
-        return QList<RouteDef>{
+        QList<RouteDef> routes{
             {Routes::home, qmlPage("modules/home/views/HomeView.qml"), nullptr, slide,
              Registry::resolver<HomeController>()},
             {Routes::loginView, qmlPage("modules/auth/views/LoginView.qml"), nullptr, def, auth},
@@ -34,9 +35,9 @@ const QList<RouteDef>& AppPages::routes() {
              auth},
             {Routes::loginWebView, qmlPage("modules/auth/views/LoginWebViewWindows.qml"), nullptr,
              def, auth},
-            {Routes::viewPdf, later, nullptr, def, {}},
-            {Routes::loadCourseNotes, later, nullptr, def, {}},
         };
+        routes.append(DocumentsRoutes::viewerPages());
+        return routes;
     }();
     return table;
 }
@@ -48,6 +49,7 @@ QList<RouteDef> AppPages::homeRoutes() {
     table.append(VideosRoutes::homePages());
     table.append(QuizRoutes::homePages());
     table.append(AssignmentsRoutes::homePages());
+    table.append(DocumentsRoutes::homePages());
     return table;
 }
 

@@ -67,8 +67,7 @@ QList<RouteDef> homePages() {
         {QString::fromLatin1(Routes::mobileSearchView),
          qmlPage("modules/home/views/MobileSearchView.qml"), nullptr, fade, home},
     };
-    for (const char* name : {Routes::courseNotes, Routes::certificateView, Routes::filesSubView,
-                             Routes::feedbackSubView, Routes::contactusSubView}) {
+    for (const char* name : {Routes::feedbackSubView, Routes::contactusSubView}) {
         pages.append({QString::fromLatin1(name), later, nullptr, fade, {}});
     }
     return pages;
