@@ -120,6 +120,11 @@ QVariantList CourseNotesController::viewerScripts() const {
                               : QVariantList();
 }
 
+bool CourseNotesController::registerViewerScripts(QObject* webView) const {
+    return m_selectedDocument &&
+           OfficeViewer::registerScripts(webView, m_selectedDocument->documentType());
+}
+
 void CourseNotesController::endSession() {
     ++m_generation;
     if (m_listReply) {

@@ -41,9 +41,10 @@ public:
     // The card's "View": remembers the document and opens its viewer page.
     Q_INVOKABLE void openDocument(int index);
     // What the office-document viewer page loads for the chosen document (OfficeViewer), and the
-    // scripts it registers before: one map {name, sourceCode} each.
+    // scripts it registers with its web view before (false when the view takes none).
     Q_INVOKABLE QUrl viewerAddress() const;
-    Q_INVOKABLE QVariantList viewerScripts() const;
+    QVariantList viewerScripts() const;
+    Q_INVOKABLE bool registerViewerScripts(QObject* webView) const;
 
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }

@@ -3,6 +3,7 @@
 #include "app/data/models/course_notes_model.h"
 
 #include <QVariantMap>
+#include <QWebEngineScript>
 
 namespace qemi::OfficeViewer {
 
@@ -109,6 +110,25 @@ QVariantList scripts(const QString& documentType) {
                                 {QStringLiteral("sourceCode"), sourceOf(name)}});
     }
     return list;
+}
+
+bool registerScripts(QObject* webView, const QString& documentType) {
+    QObject* collection = webView ? webView->property("userScripts").value<QObject*>() : nullptr;
+    if (!collection) {
+        return false;
+    }
+    for (const QString& name : scriptNames(documentType)) {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(sourceOf(name));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        if (!QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, script))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace qemi::OfficeViewer

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVariantList>
 
+class QObject;
+
 namespace qemi::OfficeViewer {
 
 // The online office-document viewer: the address that shows a document, and the page scripts
@@ -28,5 +30,8 @@ QUrl viewerAddress(const QString& filePath, const QString& host);
 QStringList scriptNames(const QString& documentType);
 // The scripts themselves: one map {name, sourceCode} each, in that order.
 QVariantList scripts(const QString& documentType);
+// Registers the scripts for the type with a web view (its userScripts), to run at document
+// creation, in subframes too, in a world of their own. False when the view takes none.
+bool registerScripts(QObject* webView, const QString& documentType);
 
 } // namespace qemi::OfficeViewer

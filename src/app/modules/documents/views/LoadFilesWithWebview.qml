@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebEngine
 import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
@@ -18,8 +17,7 @@ Rectangle {
     readonly property bool initialised: page.webView !== null
 
     function initPlatformState() {
-        const address = page.controller.viewerAddress()
-        if (address.toString() === "") {
+        if (!page.controller.hasSelectedDocument) {
             errorDialog.show("no_document", "No document was chosen.")
             return
         }
@@ -28,14 +26,12 @@ Rectangle {
             errorDialog.show("web_view_failed", viewComponent.errorString())
             return
         }
-        view.userScripts.collection = page.controller.viewerScripts().map(script => ({
-            name: script.name,
-            sourceCode: script.sourceCode,
-            injectionPoint: WebEngineScript.DocumentCreation,
-            worldId: WebEngineScript.ApplicationWorld,
-            runsOnSubFrames: true
-        }))
-        view.url = address
+        if (!page.controller.registerViewerScripts(view)) {
+            view.destroy()
+            errorDialog.show("web_view_failed", "The viewer's page scripts could not be set up.")
+            return
+        }
+        view.url = page.controller.viewerAddress()
         page.webView = view
     }
 
