@@ -80,7 +80,7 @@ private slots:
         QTest::newRow("no extension") << "README" << 1 << "README(1)";
         QTest::newRow("empty base") << ".pdf" << 0 << "download.pdf";
         QTest::newRow("empty base taken") << ".pdf" << 1 << "download(1).pdf";
-        QTest::newRow("hidden file") << ".bash_profile" << 0 << "_bash_profile";
+        QTest::newRow("hidden file") << ".bash_profile" << 0 << "download.bash_profile";
         QTest::newRow("hidden base") << ".notes.pdf" << 1 << "_notes(1).pdf";
         QTest::newRow("right-to-left override") << "notes\u202Efdp.exe" << 0 << "notes_fdp.exe";
         QTest::newRow("zero-width joiner") << "a\u200Db.pdf" << 0 << "a_b.pdf";

@@ -79,7 +79,7 @@ QString SaveName::fileName(int n) const {
         // An empty base name (a file the portal names only by its type) is never a hidden file.
         b = QStringLiteral("download");
     } else if (b.startsWith(QLatin1Char('.'))) {
-        // No hidden files: ".bash_profile" is saved as "_bash_profile".
+        // No hidden files: ".notes.pdf" is saved as "_notes.pdf".
         b[0] = QLatin1Char('_');
     }
     if (isReservedDeviceName(b)) {

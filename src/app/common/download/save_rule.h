@@ -31,8 +31,9 @@ struct SaveName {
 //    separators ("/", "\"), drive colons, control and format characters (the right-to-left
 //    override) and the other characters that a file name cannot hold are replaced by "_", so a
 //    name from the portal such as "..\..\x.exe" or "../x" stays inside the folder; a leading
-//    "." becomes "_", so no hidden file is made (".bash_profile" -> "_bash_profile"); trailing
-//    dots and spaces and Windows' device names (CON, NUL, COM1, ...) are made harmless.
+//    "." becomes "_", so no hidden file is made (".notes.pdf" -> "_notes.pdf"; ".bash_profile",
+//    whose base name is empty, -> "download.bash_profile"); trailing dots and spaces and
+//    Windows' device names (CON, NUL, COM1, ...) are made harmless.
 // 2. When "name.ext" is taken (a file, or a link even when it points nowhere), the first free
 //    "name(n).ext" for n = 1, 2, 3, ... is used.
 // 3. The bytes are written into a temporary file in the same folder and renamed to the chosen
