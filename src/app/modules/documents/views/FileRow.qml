@@ -23,11 +23,12 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredWidth: 5
+            Layout.minimumWidth: 0
             spacing: 12
 
             Image {
                 objectName: "fileIcon"
+                Layout.minimumWidth: 32
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 source: "qrc:/assets/images/" + row.file.icon
@@ -49,9 +50,7 @@ Item {
 
         Text {
             objectName: "fileDate"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 3
-            Layout.minimumWidth: 64
+            Layout.preferredWidth: Math.max(72, row.width * 0.22)
             text: row.file.date
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -61,9 +60,7 @@ Item {
         }
 
         Item {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 3
-            Layout.minimumWidth: 110
+            Layout.preferredWidth: Math.max(110, row.width * 0.22)
             Layout.fillHeight: true
 
             AppLoadingWidget {
