@@ -14,6 +14,7 @@
     Q_IMPORT_QML_PLUGIN(QemiQuizPlugin)                                                            \
     Q_IMPORT_QML_PLUGIN(QemiAssignmentsPlugin)                                                     \
     Q_IMPORT_QML_PLUGIN(QemiContactUsPlugin)                                                       \
+    Q_IMPORT_QML_PLUGIN(QemiDocumentsPlugin)                                                       \
     Q_IMPORT_QML_PLUGIN(QemiProfilePlugin)                                                         \
     Q_IMPORT_QML_PLUGIN(QemiFeedbackPlugin)                                                        \
     Q_IMPORT_QML_PLUGIN(QemiMeetingsPlugin)                                                        \

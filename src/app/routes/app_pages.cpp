@@ -5,6 +5,7 @@
 #include "app/modules/assignments/assignments_routes.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/contactus/contactus_routes.h"
+#include "app/modules/documents/documents_routes.h"
 #include "app/modules/feedback/feedback_routes.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/home/home_routes.h"
@@ -24,9 +25,8 @@ const QList<RouteDef>& AppPages::routes() {
     static const QList<RouteDef> table = [] {
         const QString slide = QStringLiteral("slideLeftToRight");
         const QString def = QStringLiteral("default");
-        const QUrl later = placeholderPage();
         const auto auth = Registry::resolver<AuthController>();
-        return QList<RouteDef>{
+        QList<RouteDef> routes{
             {Routes::home, qmlPage("modules/home/views/HomeView.qml"), nullptr, slide,
              Registry::resolver<HomeController>()},
             {Routes::loginView, qmlPage("modules/auth/views/LoginView.qml"), nullptr, def, auth},
@@ -37,9 +37,9 @@ const QList<RouteDef>& AppPages::routes() {
              auth},
             {Routes::loginWebView, qmlPage("modules/auth/views/LoginWebViewWindows.qml"), nullptr,
              def, auth},
-            {Routes::viewPdf, later, nullptr, def, {}},
-            {Routes::loadCourseNotes, later, nullptr, def, {}},
         };
+        routes.append(DocumentsRoutes::viewerPages());
+        return routes;
     }();
     return table;
 }
@@ -53,6 +53,7 @@ QList<RouteDef> AppPages::homeRoutes() {
     table.append(AssignmentsRoutes::homePages());
     table.append(FeedbackRoutes::homePages());
     table.append(ContactUsRoutes::homePages());
+    table.append(DocumentsRoutes::homePages());
     return table;
 }
 

@@ -401,8 +401,16 @@ private slots:
                               << "QuizSubView.qml";
         QTest::newRow("quiz attempt") << "/attemptQuiz"
                                       << "AttemptQuizSubView.qml";
-        QTest::newRow("files, later") << "/filesSubView"
-                                      << "SectionPlaceholder.qml";
+        QTest::newRow("files") << "/filesSubView"
+                               << "FilesSubView.qml";
+        QTest::newRow("course notes") << "/courseNotes"
+                                      << "CoursesNotesSubView.qml";
+        QTest::newRow("certificate") << "/certificateView"
+                                     << "CertificateSubView.qml";
+        QTest::newRow("feedback") << "/feedbackSubView"
+                                  << "FeedbackSubView.qml";
+        QTest::newRow("contact us") << "/contactusSubView"
+                                    << "ContactUsSubView.qml";
     }
     void homeNavigatorRoutes() {
         QFETCH(QString, name);

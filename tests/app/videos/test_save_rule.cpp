@@ -78,20 +78,28 @@ private slots:
         QTest::newRow("second taken") << "notes.pdf" << 2 << "notes(2).pdf";
         QTest::newRow("two dots") << "week1.notes.pdf" << 1 << "week1.notes(1).pdf";
         QTest::newRow("no extension") << "README" << 1 << "README(1)";
-        QTest::newRow("empty base") << ".pdf" << 0 << "_pdf";
-        QTest::newRow("hidden file") << ".bash_profile" << 0 << "_bash_profile";
+        QTest::newRow("empty base") << ".pdf" << 0 << "download.pdf";
+        QTest::newRow("empty base taken") << ".pdf" << 1 << "download(1).pdf";
+        QTest::newRow("hidden file") << ".bash_profile" << 0 << "download.bash_profile";
         QTest::newRow("hidden base") << ".notes.pdf" << 1 << "_notes(1).pdf";
         QTest::newRow("right-to-left override") << "notes\u202Efdp.exe" << 0 << "notes_fdp.exe";
         QTest::newRow("zero-width joiner") << "a\u200Db.pdf" << 0 << "a_b.pdf";
         QTest::newRow("C1 control") << "a\u0085b.pdf" << 0 << "a_b.pdf";
-        QTest::newRow("parent step") << ".." << 0 << "download.";
-        QTest::newRow("current folder") << "." << 0 << "download.";
+        QTest::newRow("parent step") << ".." << 0 << "download";
+        QTest::newRow("current folder") << "." << 0 << "download";
         QTest::newRow("empty") << "" << 0 << "download";
         QTest::newRow("backslashes") << "..\\..\\evil.exe" << 0 << "_._.._evil.exe";
         QTest::newRow("slashes") << "../../etc/passwd" << 0 << "_._.._etc_passwd";
         QTest::newRow("drive") << "C:\\Windows\\x.dll" << 0 << "C__Windows_x.dll";
         QTest::newRow("colon in extension") << "a.b:c" << 0 << "a.b_c";
         QTest::newRow("reserved") << "a<b>|?*\".txt" << 0 << "a_b_____.txt";
+        QTest::newRow("device name") << "CON.pdf" << 0 << "_CON.pdf";
+        QTest::newRow("device name, two dots") << "nul.tar.gz" << 0 << "_nul.tar.gz";
+        QTest::newRow("device name, no extension") << "com1" << 1 << "_com1(1)";
+        QTest::newRow("device name with a space") << "Lpt9 .txt" << 0 << "_Lpt9 .txt";
+        QTest::newRow("not a device name") << "COM10.txt" << 0 << "COM10.txt";
+        QTest::newRow("trailing dot and space") << "report.pdf. " << 0 << "report.pdf";
+        QTest::newRow("trailing dots") << "report..." << 0 << "report";
     }
     void fileNames() {
         QFETCH(QString, given);

@@ -226,6 +226,10 @@ void seedDocuments(PortalState& s) {
         {806, QStringLiteral("Week 1 Slides"), QStringLiteral("pptx"), QStringLiteral("3 KB"),
          QStringLiteral("2024-03-04"), QStringLiteral("uf-5566778899"),
          QStringLiteral("notes/week2-styling.pptx")},
+        // A file the portal names only by its type, with a token that needs encoding in a query.
+        {807, std::nullopt, QStringLiteral("pdf"), QStringLiteral("24 KB"),
+         QStringLiteral("2024-03-05T09:30:00Z"), QStringLiteral("tok+A/b=c~d_e.f-g"),
+         QStringLiteral("files/orientation-handbook.pdf")},
     };
     s.notes = {
         {901, QStringLiteral("Week 1: HTML Notes"),

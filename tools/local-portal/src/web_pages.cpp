@@ -121,6 +121,24 @@ HttpResponse meetRoomPage(const HttpRequest& request) {
             .arg(meetingDisplayName(request).toHtmlEscaped())));
 }
 
+// A stand-in for the online office-document viewer: the document's address it was given, and the
+// controls the client's page scripts tidy away (the ribbon, the spreadsheet menu, a notice with
+// its Close button). What the scripts did is left in the page: the ribbon and the menu are gone,
+// and a closed notice sets data-notice-closed on the body.
+HttpResponse officeViewerPage(const HttpRequest& request) {
+    const QString src = request.query.queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded);
+    return HttpResponse::html(
+        page(QStringLiteral("Document viewer"),
+             QStringLiteral("<div id=\"WACRibbonPanel\">Ribbon: File Home View</div>"
+                            "<div style=\"background-color: var(--colorNeutralBackground3);\">"
+                            "Menu: Sheet1 Sheet2</div>"
+                            "<h1>Document viewer</h1><p>Showing: <span id=\"src\">%1</span></p>"
+                            "<p>Page 1 of 1</p><p><button type=\"button\" title=\"Close\" "
+                            "aria-label=\"Close\" onclick=\"document.body.dataset.noticeClosed="
+                            "'yes';this.remove()\">Close</button></p>")
+                 .arg(src.toHtmlEscaped())));
+}
+
 HttpResponse appcast(const PortalContext& ctx) {
     const QString feed = ctx.url(QStringLiteral("/appUpdateFile/window/appcast.xml"));
     const QString installer = ctx.url(QStringLiteral("/appUpdateFile/window/qemi-setup-%1.exe"));
@@ -183,6 +201,8 @@ std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& r
         return meetingPage(request);
     if (path.startsWith(QLatin1String("/meet/")))
         return meetRoomPage(request);
+    if (path == QLatin1String("/op/view.aspx"))
+        return officeViewerPage(request);
     if (path == QLatin1String("/appUpdateFile/window/appcast.xml"))
         return appcast(ctx);
     if (path == QLatin1String("/"))

@@ -5,5 +5,6 @@
 
 #include <optional>
 
-// The portal's web pages: sign-in, about, the dynamic page, the meeting page and the update feed.
+// The portal's web pages: sign-in, about, the dynamic page, the meeting page, a stand-in for the
+// office-document viewer and the update feed.
 std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& request);

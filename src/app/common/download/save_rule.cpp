@@ -30,6 +30,30 @@ bool isTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+// The text without its trailing dots and spaces.
+QString trimmedEnd(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 &&
+           (text.at(end - 1) == QLatin1Char('.') || text.at(end - 1) == QLatin1Char(' '))) {
+        --end;
+    }
+    return text.left(end);
+}
+
+// Windows' device names (CON, NUL, COM1, ...), which it reserves whatever the extension: the
+// part of a name before its first dot, without trailing spaces, in any case.
+bool isReservedDeviceName(const QString& base) {
+    const QString stem = base.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList plain{QStringLiteral("CON"), QStringLiteral("PRN"),
+                                   QStringLiteral("AUX"), QStringLiteral("NUL")};
+    if (plain.contains(stem)) {
+        return true;
+    }
+    return stem.size() == 4 &&
+           (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+           stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
+}
+
 [[noreturn]] void fail(const QString& text) {
     throw std::runtime_error(text.toStdString());
 }
@@ -46,20 +70,25 @@ SaveName SaveName::fromFileName(const QString& fileName) {
 
 QString SaveName::fileName(int n) const {
     QString b = SaveRule::plainName(base);
-    const QString ext = extension ? QLatin1Char('.') + SaveRule::plainName(*extension) : QString();
-    const QString whole = b + ext;
-    if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String("..")) {
+    QString ext = extension ? trimmedEnd(SaveRule::plainName(*extension)) : QString();
+    if (ext.isEmpty()) {
+        // Windows drops a name's trailing dots and spaces: "notes. " would become "notes".
+        b = trimmedEnd(b);
+    }
+    if (b.isEmpty()) {
+        // An empty base name (a file the portal names only by its type) is never a hidden file.
         b = QStringLiteral("download");
+    } else if (b.startsWith(QLatin1Char('.'))) {
+        // No hidden files: ".notes.pdf" is saved as "_notes.pdf".
+        b[0] = QLatin1Char('_');
+    }
+    if (isReservedDeviceName(b)) {
+        b.prepend(QLatin1Char('_')); // "CON.pdf" would open the console on Windows
     }
     if (n > 0) {
         b += QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
     }
-    QString name = b + ext;
-    if (name.startsWith(QLatin1Char('.'))) {
-        // No hidden files: ".bash_profile" is saved as "_bash_profile".
-        name[0] = QLatin1Char('_');
-    }
-    return name;
+    return ext.isEmpty() ? b : b + QLatin1Char('.') + ext;
 }
 
 QString SaveRule::documentsFolder() {

@@ -18,8 +18,9 @@ struct SaveName {
     // "notes.pdf" -> {notes, pdf}; "README" -> {README, none}; ".pdf" -> {"", pdf}.
     static SaveName fromFileName(const QString& fileName);
     // The file name of the n-th choice: n = 0 "notes.pdf", n = 1 "notes(1).pdf", ... The parts
-    // are made plain first (SaveRule::plainName); a name that would be empty, "." or ".." takes
-    // the base name "download".
+    // are made plain first (SaveRule::plainName); trailing dots and spaces of the name go, an
+    // empty base name becomes "download" (".pdf" -> "download.pdf"), a leading "." becomes "_",
+    // and Windows' device names are prefixed with "_" ("CON.pdf" -> "_CON.pdf").
     QString fileName(int n = 0) const;
 };
 
@@ -30,7 +31,9 @@ struct SaveName {
 //    separators ("/", "\"), drive colons, control and format characters (the right-to-left
 //    override) and the other characters that a file name cannot hold are replaced by "_", so a
 //    name from the portal such as "..\..\x.exe" or "../x" stays inside the folder; a leading
-//    "." becomes "_", so no hidden file is made (".bash_profile" -> "_bash_profile").
+//    "." becomes "_", so no hidden file is made (".notes.pdf" -> "_notes.pdf"; ".bash_profile",
+//    whose base name is empty, -> "download.bash_profile"); trailing dots and spaces and
+//    Windows' device names (CON, NUL, COM1, ...) are made harmless.
 // 2. When "name.ext" is taken (a file, or a link even when it points nowhere), the first free
 //    "name(n).ext" for n = 1, 2, 3, ... is used.
 // 3. The bytes are written into a temporary file in the same folder and renamed to the chosen

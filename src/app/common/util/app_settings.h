@@ -60,6 +60,7 @@ public:
     void setPortalUrl(const QString& url) { m_portalUrl = url; }
     void setHmacKey(const QString& key) { m_hmacKey = key; }
     void setCaFile(const QString& path) { m_caFile = path; }
+    void setOfficeViewerHost(const QString& host) { m_officeViewerHost = host; }
 
 private:
     AppSettings();

@@ -56,8 +56,6 @@ void uninstall() {
 QList<RouteDef> homePages() {
     const QString fade = QStringLiteral("fade");
     const auto home = Registry::resolver<HomeController>();
-    // Sections whose pages come later show a calm placeholder meanwhile.
-    const QUrl later = subView("SectionPlaceholder.qml");
     QList<RouteDef> pages{
         {QString::fromLatin1(Routes::homeSubView), subView("HomeSubView.qml"), nullptr, fade, home},
         {QString::fromLatin1(Routes::aboutSubView), subView("AboutUsSubView.qml"),
@@ -67,9 +65,6 @@ QList<RouteDef> homePages() {
         {QString::fromLatin1(Routes::mobileSearchView),
          qmlPage("modules/home/views/MobileSearchView.qml"), nullptr, fade, home},
     };
-    for (const char* name : {Routes::courseNotes, Routes::certificateView, Routes::filesSubView}) {
-        pages.append({QString::fromLatin1(name), later, nullptr, fade, {}});
-    }
     return pages;
 }
 

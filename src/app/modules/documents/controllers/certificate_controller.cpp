@@ -1,0 +1,118 @@
+#include "app/modules/documents/controllers/certificate_controller.h"
+
+#include "app/common/rest/api/documents_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/rest/header.h"
+#include "app/common/session/session.h"
+#include "app/modules/documents/controllers/documents_logging.h"
+
+#include <exception>
+
+namespace qemi {
+
+CertificateController::CertificateController(QObject* parent) : Controller(parent) {
+    connect(&Session::instance(), &Session::ended, this, &CertificateController::endSession);
+}
+
+CertificateController::~CertificateController() {
+    ++m_generation;
+    for (const QPointer<DioReply>& reply : std::as_const(m_replies)) {
+        if (reply) {
+            reply->abort();
+        }
+    }
+}
+
+void CertificateController::onInit() {
+    fetchCertificateData();
+}
+
+void CertificateController::onReady() {
+    fetchCertificateData();
+}
+
+void CertificateController::fetchCertificateData() {
+    const quint64 generation = m_generation;
+    DioReply* reply = api::getCertificates();
+    m_replies.append(reply);
+    reply->then(this, [this, generation, sent = QPointer<DioReply>(reply)](const ApiResult& r) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_replies.removeIf(
+            [&sent](const QPointer<DioReply>& p) { return p.isNull() || p == sent; });
+        try {
+            if (!r.ok()) {
+                throw std::runtime_error(r.errorText.toStdString());
+            }
+            m_certificates = CertificatesResponse::fromJson(r.data);
+        } catch (const std::exception& e) {
+            // The last certificate received stays on screen.
+            qCDebug(lcDocuments) << "the certificates were not loaded:" << e.what();
+            m_loadState = 2;
+            emit updated();
+            emit fetched(false);
+            return;
+        }
+        m_loadState = 0;
+        emit updated();
+        emit fetched(true);
+    });
+}
+
+CertificateController::Content CertificateController::content() const {
+    if (!m_certificates && m_loadState != 1) {
+        return NotAvailable;
+    }
+    if (m_loadState == 1) {
+        return Loading;
+    }
+    if (m_loadState == 0 && m_certificates->data.isEmpty()) {
+        return NotFound;
+    }
+    if (m_certificates && !m_certificates->data.isEmpty()) {
+        return Image;
+    }
+    return Unexpected;
+}
+
+QUrl CertificateController::imageAddress() const {
+    if (!m_certificates || m_certificates->data.isEmpty()) {
+        return {};
+    }
+    return QUrl(m_certificates->data.first().filePath);
+}
+
+QVariantMap CertificateController::imageHeaders() const {
+    // The credentials the API client sends, under the names the image request uses.
+    HeaderList sent;
+    try {
+        sent = Header::getSecureHeader();
+    } catch (const std::exception& e) {
+        qCDebug(lcDocuments) << "the certificate image goes without credentials:" << e.what();
+        return {};
+    }
+    QVariantMap headers;
+    for (const auto& [name, value] : sent) {
+        if (name == "Authorization") {
+            headers.insert(QStringLiteral("authorization"), QString::fromUtf8(value));
+        } else if (name == "Hardware-Id") {
+            headers.insert(QStringLiteral("Hardware-Id"), QString::fromUtf8(value));
+        }
+    }
+    return headers;
+}
+
+void CertificateController::endSession() {
+    ++m_generation;
+    for (const QPointer<DioReply>& reply : std::exchange(m_replies, {})) {
+        if (reply) {
+            reply->abort();
+        }
+    }
+    m_certificates.reset();
+    m_loadState = 1;
+    emit updated();
+}
+
+} // namespace qemi

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/core/controller.h"
+#include "app/data/models/certificate_model.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+#include <optional>
+#include <qqmlintegration.h>
+
+namespace qemi {
+
+class DioReply;
+
+// The student's certificates; the page shows the first one's image. A new controller fetches
+// twice (onInit, then onReady); a failed fetch keeps what an earlier one received.
+class CertificateController : public qemi::Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("found through the registry")
+    // 1 loading, 0 loaded, 2 the last fetch failed.
+    Q_PROPERTY(int loadState READ loadState NOTIFY updated)
+    Q_PROPERTY(Content content READ content NOTIFY updated)
+    // The first certificate's image and the headers it is loaded with.
+    Q_PROPERTY(QUrl imageAddress READ imageAddress NOTIFY updated)
+    Q_PROPERTY(QVariantMap imageHeaders READ imageHeaders NOTIFY updated)
+
+public:
+    // What the page shows, in the order the states are chosen.
+    enum Content { NotAvailable, Loading, NotFound, Image, Unexpected };
+    Q_ENUM(Content)
+
+    explicit CertificateController(QObject* parent = nullptr);
+    ~CertificateController() override;
+
+    void onInit() override;
+    void onReady() override;
+
+    Q_INVOKABLE void fetchCertificateData();
+
+    int loadState() const { return m_loadState; }
+    const std::optional<CertificatesResponse>& certificates() const { return m_certificates; }
+    Content content() const;
+    QUrl imageAddress() const;
+    // "authorization": "Bearer " and the session token, and "Hardware-Id": the device identity,
+    // as the API client sends them (none while no token is stored). The image loader sends them
+    // only to the portal's own origin.
+    QVariantMap imageHeaders() const;
+
+signals:
+    void fetched(bool ok);
+
+private:
+    void endSession();
+
+    int m_loadState = 1;
+    std::optional<CertificatesResponse> m_certificates;
+    QList<QPointer<DioReply>> m_replies;
+    quint64 m_generation = 0;
+};
+
+} // namespace qemi

@@ -1,0 +1,141 @@
+#include "app/modules/documents/controllers/course_notes_controller.h"
+
+#include "app/common/rest/api/documents_api.h"
+#include "app/common/rest/dio_reply.h"
+#include "app/common/session/session.h"
+#include "app/common/util/app_settings.h"
+#include "app/core/navigator.h"
+#include "app/core/route_names.h"
+#include "app/modules/documents/controllers/documents_logging.h"
+#include "app/modules/documents/controllers/office_viewer.h"
+
+#include <QVariantMap>
+#include <exception>
+
+namespace qemi {
+
+CourseNotesController::CourseNotesController(QObject* parent) : Controller(parent) {
+    connect(&Session::instance(), &Session::ended, this, &CourseNotesController::endSession);
+}
+
+CourseNotesController::~CourseNotesController() {
+    ++m_generation;
+    if (m_listReply) {
+        m_listReply->abort();
+    }
+}
+
+void CourseNotesController::onInit() {
+    fetchNotes();
+}
+
+void CourseNotesController::fetchNotes() {
+    if (m_listReply) {
+        return;
+    }
+    m_isLoading = true;
+    emit updated();
+    const quint64 generation = m_generation;
+    m_listReply = api::getCourseNotes();
+    m_listReply->then(this, [this, generation](const ApiResult& result) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_listReply = nullptr;
+        try {
+            if (!result.ok()) {
+                throw std::runtime_error(result.errorText.toStdString());
+            }
+            m_documents = CourseNotesApiResponse::fromJson(result.data).data;
+        } catch (const std::exception& e) {
+            qCDebug(lcDocuments) << "the course notes were not loaded:" << e.what();
+            m_hasError = true;
+            m_isLoading = false;
+            emit updated();
+            emit fetched(false);
+            return;
+        }
+        m_isLoading = false;
+        emit updated();
+        emit fetched(true);
+    });
+}
+
+QVariantList CourseNotesController::documentRows() const {
+    QVariantList rows;
+    if (!m_documents) {
+        return rows;
+    }
+    for (const Document& d : *m_documents) {
+        const QString type = d.documentType();
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), d.id},
+            {QStringLiteral("fileName"), d.fileName},
+            {QStringLiteral("filePath"), d.filePath},
+            {QStringLiteral("description"), d.description},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("viewLabel"), QStringLiteral("View ") + type.toUpper()},
+        });
+    }
+    return rows;
+}
+
+void CourseNotesController::setSelectedDocument(const Document& document) {
+    m_selectedDocument = document;
+    emit selectedDocumentChanged();
+}
+
+QString CourseNotesController::selectedFilePath() const {
+    return m_selectedDocument ? m_selectedDocument->filePath : QString();
+}
+
+QString CourseNotesController::selectedType() const {
+    return m_selectedDocument ? m_selectedDocument->documentType() : QString();
+}
+
+QString CourseNotesController::viewerRoute(const QString& documentType) {
+    return QString::fromLatin1(documentType == QLatin1String("pdf") ? Routes::viewPdf
+                                                                    : Routes::loadCourseNotes);
+}
+
+void CourseNotesController::openDocument(int index) {
+    if (!m_documents || index < 0 || index >= m_documents->size()) {
+        return;
+    }
+    setSelectedDocument(m_documents->at(index));
+    Navigator::instance().toNamed(viewerRoute(m_selectedDocument->documentType()));
+}
+
+QUrl CourseNotesController::viewerAddress() const {
+    if (!m_selectedDocument) {
+        return {};
+    }
+    const QString path = m_selectedDocument->filePath;
+    qCDebug(lcDocuments).noquote() << path;
+    return OfficeViewer::viewerAddress(path, AppSettings::instance().officeViewerHost());
+}
+
+QVariantList CourseNotesController::viewerScripts() const {
+    return m_selectedDocument ? OfficeViewer::scripts(m_selectedDocument->documentType())
+                              : QVariantList();
+}
+
+bool CourseNotesController::registerViewerScripts(QObject* webView) const {
+    return m_selectedDocument &&
+           OfficeViewer::registerScripts(webView, m_selectedDocument->documentType());
+}
+
+void CourseNotesController::endSession() {
+    ++m_generation;
+    if (m_listReply) {
+        m_listReply->abort();
+    }
+    m_listReply = nullptr;
+    m_documents.reset();
+    m_selectedDocument.reset();
+    m_isLoading = false;
+    emit updated();
+    emit selectedDocumentChanged();
+}
+
+} // namespace qemi

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/core/controller.h"
+#include "app/data/models/course_notes_model.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <optional>
+#include <qqmlintegration.h>
+
+namespace qemi {
+
+class DioReply;
+
+// The course notes of the student's batch, and the document the student chose to open: a PDF
+// opens in the PDF viewer ("/viewPdf"), any other type in the office-document viewer page
+// ("/loadCourseNotes"); both read selectedDocument.
+class CourseNotesController : public qemi::Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("found through the registry")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY updated)
+    // The list fetch failed; a new attempt needs a new page.
+    Q_PROPERTY(bool hasError READ hasError NOTIFY updated)
+    // One map per document, in the received order: id, fileName, filePath, description, type,
+    // viewLabel ("View PDF").
+    Q_PROPERTY(QVariantList documents READ documentRows NOTIFY updated)
+    Q_PROPERTY(bool hasSelectedDocument READ hasSelectedDocument NOTIFY selectedDocumentChanged)
+    Q_PROPERTY(QString selectedFilePath READ selectedFilePath NOTIFY selectedDocumentChanged)
+    Q_PROPERTY(QString selectedType READ selectedType NOTIFY selectedDocumentChanged)
+
+public:
+    explicit CourseNotesController(QObject* parent = nullptr);
+    ~CourseNotesController() override;
+
+    // Fetches the list.
+    void onInit() override;
+
+    Q_INVOKABLE void fetchNotes();
+    // The card's "View": remembers the document and opens its viewer page.
+    Q_INVOKABLE void openDocument(int index);
+    // What the office-document viewer page loads for the chosen document (OfficeViewer), and the
+    // scripts it registers with its web view before (false when the view takes none).
+    Q_INVOKABLE QUrl viewerAddress() const;
+    QVariantList viewerScripts() const;
+    Q_INVOKABLE bool registerViewerScripts(QObject* webView) const;
+
+    bool isLoading() const { return m_isLoading; }
+    bool hasError() const { return m_hasError; }
+    const std::optional<QList<Document>>& documents() const { return m_documents; }
+    QVariantList documentRows() const;
+    const std::optional<Document>& selectedDocument() const { return m_selectedDocument; }
+    void setSelectedDocument(const Document& document);
+    bool hasSelectedDocument() const { return m_selectedDocument.has_value(); }
+    QString selectedFilePath() const;
+    QString selectedType() const;
+
+    // The route that shows a document of that type: "/viewPdf" for exactly "pdf", else
+    // "/loadCourseNotes".
+    static QString viewerRoute(const QString& documentType);
+
+signals:
+    void fetched(bool ok);
+    void selectedDocumentChanged();
+
+private:
+    void endSession();
+
+    bool m_isLoading = false;
+    bool m_hasError = false;
+    std::optional<QList<Document>> m_documents;
+    std::optional<Document> m_selectedDocument;
+    QPointer<DioReply> m_listReply;
+    quint64 m_generation = 0;
+};
+
+} // namespace qemi

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import Qemi.Core
+import Qemi.Widgets
+import Qemi.Documents
+// One row of the files table: the icon and the name in semi-bold, the date, and the bordered
+// "Download" button, or the activity indicator while this file downloads.
+Item {
+    id: row
+
+    required property FilesController controller
+    required property var file
+    readonly property bool downloading: row.controller.isDownloading
+                                        && row.controller.downloadingFileId === row.file.id
+
+    implicitHeight: 64
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            spacing: 12
+
+            Image {
+                objectName: "fileIcon"
+                Layout.minimumWidth: 32
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                source: "qrc:/assets/images/" + row.file.icon
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+            }
+            Text {
+                objectName: "fileName"
+                Layout.fillWidth: true
+                text: row.file.fileName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "#1c1b1f"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Text {
+            objectName: "fileDate"
+            Layout.preferredWidth: Math.max(72, row.width * 0.22)
+            text: row.file.date
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: AppColors.subHeadingColor
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 14
+        }
+
+        Item {
+            Layout.preferredWidth: Math.max(110, row.width * 0.22)
+            Layout.fillHeight: true
+
+            AppLoadingWidget {
+                objectName: "fileDownloading"
+                anchors.centerIn: parent
+                visible: row.downloading
+            }
+            AppBorderButton {
+                objectName: "fileDownloadButton"
+                anchors.centerIn: parent
+                visible: !row.downloading
+                onClicked: row.controller.downloadFiles(row.file.id, row.file.downloadToken,
+                                                        row.file.fileName, row.file.type)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: "#eef0f3"
+    }
+}

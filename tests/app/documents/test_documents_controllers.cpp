@@ -1,0 +1,349 @@
+#include "../home/home_fixture.h"
+#include "app/common/session/session.h"
+#include "app/core/manual_timing.h"
+#include "app/modules/documents/controllers/certificate_controller.h"
+#include "app/modules/documents/controllers/course_notes_controller.h"
+#include "app/modules/documents/controllers/files_controller.h"
+#include "test_waits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+using namespace qemi;
+using qemi::test::toastTitles;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+const QString kDownloaded = "Your file has been downloaded, Please find them in your Documents.";
+const QString kNotDownloaded =
+    "We can not download this file at the moment, please try again later.";
+
+// The seeded files: the handbook, and the file named only by its type whose token needs
+// encoding.
+constexpr qint64 kHandbook = 801;
+const QString kHandbookToken = "uf-7c1d2e90a4";
+constexpr qint64 kUnnamed = 807;
+const QString kUnnamedToken = "tok+A/b=c~d_e.f-g";
+
+} // namespace
+
+// The files, course-notes and certificate controllers against the local portal, with the clock
+// in the test's hands.
+class TestDocumentsControllers : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    std::unique_ptr<ManualTiming> m_timing;
+    std::unique_ptr<QTemporaryDir> m_documents;
+
+    int requests(const QString& path) const {
+        return static_cast<int>(m_portal.requests(path).size());
+    }
+    QStringList saved() const {
+        return QDir(m_documents->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // A files controller built as its page builds it, with the Documents folder of the test.
+    FilesController* files() {
+        auto* controller = Registry::instance().put(new FilesController);
+        controller->setDocumentsPath(m_documents->path());
+        QSignalSpy fetched(controller, &FilesController::fetched);
+        if (!fetched.wait(10000)) {
+            return nullptr;
+        }
+        return controller;
+    }
+    bool download(FilesController* c, qint64 id, const QString& token, const QString& name,
+                  const QString& type) {
+        QSignalSpy done(c, &FilesController::downloaded);
+        QSignalSpy failed(c, &FilesController::downloadFailed);
+        c->downloadFiles(id, token, name, type);
+        return QTest::qWaitFor([&] { return done.size() + failed.size() > 0; }, 10000) &&
+               done.size() == 1;
+    }
+
+private slots:
+    void init() {
+        m_timing = std::make_unique<ManualTiming>(QDateTime::currentMSecsSinceEpoch());
+        test::startHome(m_portal, m_timing.get());
+        QVERIFY(test::waitForNetworkIdle());
+        m_documents = std::make_unique<QTemporaryDir>();
+        m_portal.clearRequests();
+    }
+    void cleanup() { test::resetAppState(); }
+    void initTestCase() { QVERIFY(m_portal.listen()); }
+
+    // The page's list in the received order; a null name reads as empty.
+    void listOfFiles() {
+        FilesController* c = files();
+        QVERIFY(c);
+        QVERIFY(c->hasFiles());
+        QList<qint64> ids;
+        for (const QVariant& row : c->files()) {
+            ids << row.toMap().value("id").toLongLong();
+        }
+        QCOMPARE(ids, (QList<qint64>{801, 802, 803, 804, 805, 806, 807}));
+        const QVariantMap unnamed = c->files().last().toMap();
+        QCOMPARE(unnamed.value("fileName").toString(), QString());
+        QCOMPARE(unnamed.value("icon").toString(), QString("doc_icon.png"));
+        QCOMPARE(unnamed.value("date").toString(), QString("05 Mar 24"));
+        QCOMPARE(c->files().at(2).toMap().value("icon").toString(), QString("gallery_icon.png"));
+    }
+
+    // A list that cannot be read shows the empty state, without a message.
+    void failedList_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("status 500") << Fault::httpStatus(500);
+        QTest::newRow("no message") << Fault::withoutKey("message");
+        QTest::newRow("number as name") << Fault::withValue("data.2.file_name", 3);
+        QTest::newRow("not JSON") << Fault::malformedBody();
+    }
+    void failedList() {
+        QFETCH(Fault, fault);
+        m_portal.setFault("/api/users/files", fault);
+        FilesController* c = files();
+        QVERIFY(c);
+        QVERIFY(!c->hasFiles());
+        QVERIFY(c->files().isEmpty());
+        QVERIFY(!c->isLoading());
+        QVERIFY(toastTitles().isEmpty());
+    }
+
+    // The token reaches the portal as it was given, percent-encoded in the query; the file
+    // named only by its type is saved as "download.pdf", never as the hidden ".pdf".
+    void tokenOnTheWireAndEmptyName() {
+        FilesController* c = files();
+        QVERIFY(c);
+        QSignalSpy changes(c, &FilesController::updated);
+        QVERIFY(download(c, kUnnamed, kUnnamedToken, QString(), "pdf"));
+        const QList<RecordedRequest> sent = m_portal.requests("/api/users/files/download");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().query.query(QUrl::FullyEncoded),
+                 QString("token=tok%2BA%2Fb%3Dc~d_e.f-g"));
+        QCOMPARE(sent.first().query.queryItemValue("token", QUrl::FullyDecoded), kUnnamedToken);
+        QCOMPARE(saved(), QStringList{"download.pdf"});
+        QFile file(m_documents->filePath("download.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+        QCOMPARE(toastTitles(), QStringList{kDownloaded});
+        // The row showed its indicator while the download ran, and none after.
+        QVERIFY(changes.size() >= 2);
+        QVERIFY(!c->isDownloading());
+        QCOMPARE(c->downloadingFileId(), 0);
+    }
+
+    // The same file three times: the name, then (1) and (2).
+    void repeatedDownloads() {
+        FilesController* c = files();
+        QVERIFY(c);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(download(c, kHandbook, kHandbookToken, "report", "pdf"));
+        }
+        QCOMPARE(saved(), (QStringList{"report(1).pdf", "report(2).pdf", "report.pdf"}));
+        // Names from the portal stay inside the folder.
+        QVERIFY(download(c, kHandbook, kHandbookToken, "../../evil", "pdf"));
+        QVERIFY(download(c, kHandbook, kHandbookToken, "CON", "txt"));
+        QVERIFY(saved().contains("_._.._evil.pdf"));
+        QVERIFY(saved().contains("_CON.txt"));
+    }
+
+    // A download that fails shows the error toast and writes nothing; a refresh of the list
+    // follows 3 seconds after the end, after a success as after a failure.
+    void failedDownloadAndRefresh_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("saved") << Fault() << true;
+        QTest::newRow("status 500") << Fault::httpStatus(500) << false;
+        QTest::newRow("dropped half-way") << Fault::dropConnection() << false;
+    }
+    void failedDownloadAndRefresh() {
+        QFETCH(Fault, fault);
+        QFETCH(bool, ok);
+        FilesController* c = files();
+        QVERIFY(c);
+        if (fault.status || fault.drop) {
+            m_portal.setFault("/api/users/files/download", fault);
+        }
+        QCOMPARE(download(c, kHandbook, kHandbookToken, "report", "pdf"), ok);
+        QCOMPARE(toastTitles(), QStringList{ok ? kDownloaded : kNotDownloaded});
+        QCOMPARE(saved(), ok ? QStringList{"report.pdf"} : QStringList{});
+        QVERIFY(!c->isDownloading());
+        const int before = requests("/api/users/files");
+        m_timing->advance(FilesController::kRefreshDelayMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(requests("/api/users/files"), before);
+        QSignalSpy fetched(c, &FilesController::fetched);
+        m_timing->advance(1);
+        QVERIFY(c->isLoading()); // the page shows the indicator until the list is back
+        QVERIFY(fetched.wait(10000));
+        QCOMPARE(requests("/api/users/files"), before + 1);
+    }
+
+    // A download that arrives before the Documents folder is known waits for it.
+    void downloadWaitsForTheFolder() {
+        auto* c = new FilesController; // not initialised: no folder yet
+        Registry::instance().put(c);
+        c->setDocumentsPath(QString());
+        QSignalSpy done(c, &FilesController::downloaded);
+        c->downloadFiles(kHandbook, kHandbookToken, "early", "pdf");
+        QTRY_VERIFY(requests("/api/users/files/download") == 1);
+        QVERIFY(test::waitForNetworkIdle());
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 0);
+        QVERIFY(c->isDownloading());
+        QVERIFY(toastTitles().isEmpty());
+        c->setDocumentsPath(m_documents->path());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(saved(), QStringList{"early.pdf"});
+        QCOMPARE(toastTitles(), QStringList{kDownloaded});
+    }
+
+    // Two downloads: the indicator moves to the later row; the first to finish clears it.
+    void secondDownloadMovesTheIndicator() {
+        FilesController* c = files();
+        QVERIFY(c);
+        m_portal.setFault("/api/users/files/download", Fault::delay(300));
+        QSignalSpy done(c, &FilesController::downloaded);
+        c->downloadFiles(kHandbook, kHandbookToken, "one", "pdf");
+        QCOMPARE(c->downloadingFileId(), kHandbook);
+        c->downloadFiles(802, "uf-3b88f01c52", "two", "docx");
+        QCOMPARE(c->downloadingFileId(), 802);
+        QVERIFY(done.wait(10000));
+        QVERIFY(!c->isDownloading());
+        QTRY_COMPARE(done.size(), 2);
+        QCOMPARE(saved(), (QStringList{"one.pdf", "two.docx"}));
+    }
+
+    // The session's end forgets the list and drops what was on its way.
+    void sessionEnd() {
+        FilesController* c = files();
+        QVERIFY(c);
+        m_portal.setFault("/api/users/files/download", Fault::delay(300));
+        c->downloadFiles(kHandbook, kHandbookToken, "late", "pdf");
+        Session::instance().end();
+        QVERIFY(!c->hasFiles());
+        QVERIFY(!c->isDownloading());
+        QVERIFY(test::waitForNetworkIdle());
+        m_timing->advance(FilesController::kRefreshDelayMs * 2);
+        QCoreApplication::processEvents();
+        QVERIFY(saved().isEmpty());
+        QVERIFY(toastTitles().isEmpty());
+    }
+
+    // The notes list; a document lacking a key fails the whole list; "View" opens the viewer
+    // that the document's type asks for.
+    void courseNotes_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("count"); // -1: the error state
+        QTest::newRow("seeded") << Fault() << 3;
+        QTest::newRow("empty") << Fault::withValue("data", QJsonArray()) << 0;
+        QTest::newRow("no description") << Fault::withoutKey("data.1.description") << -1;
+        QTest::newRow("status 500") << Fault::httpStatus(500) << -1;
+    }
+    void courseNotes() {
+        QFETCH(Fault, fault);
+        QFETCH(int, count);
+        m_portal.setFault("/api/document/files", fault);
+        auto* c = Registry::instance().put(new CourseNotesController);
+        QVERIFY(c->isLoading());
+        QSignalSpy fetched(c, &CourseNotesController::fetched);
+        QVERIFY(fetched.wait(10000));
+        QVERIFY(!c->isLoading());
+        QCOMPARE(c->hasError(), count < 0);
+        QCOMPARE(c->documentRows().size(), std::max(count, 0));
+        if (count == 3) {
+            QCOMPARE(c->documentRows().first().toMap().value("viewLabel").toString(),
+                     QString("View PDF"));
+            Navigator::instance().toNamed("/home");
+            c->openDocument(1);
+            QCOMPARE(c->selectedType(), QString("pptx"));
+            QCOMPARE(Navigator::instance().currentRoute(), QString("/loadCourseNotes"));
+            QCOMPARE(c->viewerScripts().size(), 2);
+            QCOMPARE(QUrlQuery(c->viewerAddress()).queryItemValue("src", QUrl::FullyDecoded),
+                     c->selectedFilePath());
+            Navigator::instance().back();
+            c->openDocument(0);
+            QCOMPARE(Navigator::instance().currentRoute(), QString("/viewPdf"));
+            QVERIFY(c->selectedFilePath().endsWith("/media/notes/week1-html-notes.pdf"));
+        }
+    }
+
+    // The page's states in their order: two certificates show the first; an empty list, a
+    // missing key and a failure have their texts; a failed refresh keeps the image.
+    void certificateStates_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("content");
+        const QJsonObject second{{"id", 2},
+                                 {"file_name", "second.png"},
+                                 {"download_token", "ct-2"},
+                                 {"file_path", "https://p.example/second.png"},
+                                 {"type", "png"}};
+        QTest::newRow("one") << Fault() << int(CertificateController::Image);
+        QTest::newRow("two") << Fault::withValue("data.1", second)
+                             << int(CertificateController::Image);
+        QTest::newRow("empty") << Fault::withValue("data", QJsonArray())
+                               << int(CertificateController::NotFound);
+        QTest::newRow("no type") << Fault::withoutKey("data.0.type")
+                                 << int(CertificateController::NotAvailable);
+        QTest::newRow("status 500")
+            << Fault::httpStatus(500) << int(CertificateController::NotAvailable);
+    }
+    void certificateStates() {
+        QFETCH(Fault, fault);
+        QFETCH(int, content);
+        m_portal.setFault("/api/users/certificates", fault);
+        auto* c = Registry::instance().put(new CertificateController);
+        QCOMPARE(c->content(), CertificateController::Loading);
+        // onInit and onReady: a new controller asks twice.
+        QTRY_COMPARE(requests("/api/users/certificates"), 2);
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(int(c->content()), content);
+        if (content == CertificateController::Image) {
+            QVERIFY(
+                c->imageAddress().toString().endsWith("/media/certificates/certificate-1207.png"));
+            // A refresh that fails keeps the certificate on screen.
+            m_portal.setFault("/api/users/certificates", Fault::httpStatus(503));
+            QSignalSpy fetched(c, &CertificateController::fetched);
+            c->fetchCertificateData();
+            QVERIFY(fetched.wait(10000));
+            QCOMPARE(c->loadState(), 2);
+            QCOMPARE(c->content(), CertificateController::Image);
+            QVERIFY(c->imageAddress().isValid());
+        }
+    }
+
+    // A failed refresh after an empty list has no state of its own.
+    void certificateUnexpectedState() {
+        m_portal.setFault("/api/users/certificates", Fault::withValue("data", QJsonArray()));
+        auto* c = Registry::instance().put(new CertificateController);
+        QTRY_COMPARE(c->content(), CertificateController::NotFound);
+        QVERIFY(test::waitForNetworkIdle());
+        m_portal.setFault("/api/users/certificates", Fault::httpStatus(500));
+        QSignalSpy fetched(c, &CertificateController::fetched);
+        c->fetchCertificateData();
+        QVERIFY(fetched.wait(10000));
+        QCOMPARE(c->content(), CertificateController::Unexpected);
+    }
+
+    // The image's two headers, named letter for letter: the session's token, and the device
+    // identity that the API client sends.
+    void certificateHeaders() {
+        auto* c = Registry::instance().put(new CertificateController);
+        QTRY_COMPARE(c->content(), CertificateController::Image);
+        const QVariantMap headers = c->imageHeaders();
+        QCOMPARE(headers.keys(), (QStringList{"Hardware-Id", "authorization"}));
+        const RecordedRequest api = m_portal.requests("/api/users/certificates").first();
+        QCOMPARE(headers.value("authorization").toString().toUtf8(), api.header("authorization"));
+        QCOMPARE(headers.value("Hardware-Id").toString().toUtf8(), api.header("hardware-id"));
+        QVERIFY(!headers.value("Hardware-Id").toString().isEmpty());
+    }
+};
+
+QEMI_TEST_MAIN(TestDocumentsControllers)
+#include "test_documents_controllers.moc"

@@ -1,0 +1,250 @@
+#include "../auth/web_test_support.h"
+#include "../home/home_window.h"
+#include "app/modules/documents/controllers/certificate_controller.h"
+#include "app/modules/documents/controllers/course_notes_controller.h"
+#include "app/modules/documents/controllers/files_controller.h"
+#include "app/modules/home/controllers/static/sidebar_menu.h"
+#include "app/modules/widgets/network_image.h"
+#include "test_waits.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+using namespace qemi;
+
+namespace {
+
+constexpr int kFiles = 5;
+constexpr int kCourseNotes = 7;
+constexpr int kCertificate = 8;
+
+} // namespace
+
+// The documents pages in the whole window against the local portal: the files table with a
+// download running, the notes, a PDF under the watermark, an office document in the viewer page
+// (the local portal's stand-in for the viewer service), the certificate.
+class TestDocumentsViews : public QObject {
+    Q_OBJECT
+
+    LocalPortal m_portal;
+    test::HomeWindow m_shell;
+    QQuickWindow* m_window = nullptr;
+    HomeController* m_home = nullptr;
+
+    // The visible items of that name, and the first of them.
+    QList<QQuickItem*> shown(const QString& name) const {
+        return test::findItems(m_window, name, true);
+    }
+    QQuickItem* one(const QString& name) const { return shown(name).value(0); }
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        test::clickItem(item);
+    }
+    void openSection(int id) {
+        m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+    }
+    bool settled() { return test::waitForPageTransition(m_window, "rootNavigator", 10000); }
+    void shoot(const QString& name) {
+        for (int width : {1280, 500}) {
+            QVERIFY(test::resizeWindow(m_window, width, 800));
+            test::saveScreenshot(m_window, name + "-" + QString::number(width));
+        }
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
+    CourseNotesController* notes() { return Registry::instance().find<CourseNotesController>(); }
+    // Opens a document of the notes by its address, as its card's "View" does.
+    void view(const QString& filePath) {
+        Document d;
+        d.id = 990;
+        d.fileName = "Chosen";
+        d.filePath = filePath;
+        d.description = "<p>x</p>";
+        notes()->setSelectedDocument(d);
+        Navigator::instance().toNamed(CourseNotesController::viewerRoute(d.documentType()));
+        QVERIFY(settled());
+    }
+    // Back to the notes: the viewer page goes, with its document and its web view.
+    void back() {
+        Navigator::instance().back();
+        QVERIFY(settled());
+        QTRY_VERIFY(test::findItems(m_window, "viewPdfWidget").isEmpty() &&
+                    test::findItems(m_window, "loadFilesWithWebview").isEmpty());
+        QVERIFY(!test::findInWindows("documentWebView"));
+    }
+    QString portal(const QString& path) const { return m_portal.baseUrl().toString() + path; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_portal.listen());
+        AppSettings::instance().setOfficeViewerHost(m_portal.baseUrl().toString());
+        QVERIFY(m_shell.open(m_portal));
+        m_window = m_shell.window;
+        m_home = m_shell.home;
+    }
+    void cleanupTestCase() { m_shell.app.reset(); }
+
+    // The table with its rows, and the indicator on the row whose download runs.
+    void filesTable() {
+        openSection(kFiles);
+        QTRY_COMPARE(shown("fileDownloadButton").size(), 7);
+        QCOMPARE(shown("fileName").first()->property("text").toString(),
+                 QString("Orientation Handbook"));
+        QCOMPARE(shown("fileDate").first()->property("text").toString(), QString("01 Feb 24"));
+        QVERIFY(shown("fileDownloading").isEmpty());
+        m_portal.setFault("/api/users/files/download", Fault::delay(1500));
+        click(shown("fileDownloadButton").at(1));
+        QTRY_COMPARE(shown("fileDownloading").size(), 1);
+        QCOMPARE(shown("fileDownloadButton").size(), 6);
+        shoot("files-downloading");
+        QTRY_VERIFY(test::toastTitles().contains(FilesController::kDownloaded));
+        QTRY_VERIFY(shown("fileDownloading").isEmpty());
+        m_portal.clearFaults();
+    }
+
+    void filesEmpty() {
+        m_portal.setFault("/api/users/files", Fault::httpStatus(500));
+        Registry::instance().find<FilesController>()->fetchUserFiles();
+        QTRY_VERIFY(one("noFiles"));
+        QVERIFY(!one("filesTable"));
+        shoot("files-empty");
+        m_portal.clearFaults();
+    }
+
+    void certificate() {
+        openSection(kCertificate);
+        QTRY_VERIFY(one("certificateImage"));
+        QTRY_COMPARE(one("certificateImage")->property("status").toInt(), int(NetworkImage::Ready));
+        // The image went with the session's headers to the portal's own address.
+        const QList<RecordedRequest> image =
+            m_portal.requests("/media/certificates/certificate-1207.png");
+        QVERIFY(!image.isEmpty());
+        QVERIFY(image.last().header("authorization").startsWith("Bearer "));
+        QVERIFY(!image.last().header("hardware-id").isEmpty());
+        shoot("certificate");
+    }
+
+    void notesList() {
+        openSection(kCourseNotes);
+        QTRY_COMPARE(shown("noteCard").size(), 3);
+        QStringList labels;
+        for (QQuickItem* label : shown("noteView")) {
+            labels << label->property("text").toString();
+        }
+        QCOMPARE(labels, (QStringList{"View PDF", "View PPTX", "View DOCX"}));
+        shoot("notes");
+    }
+
+    // "View PDF" opens the PDF under its 9 marks; going back and choosing another PDF shows
+    // the new one.
+    void pdfViewer() {
+        click(shown("noteView").first());
+        QVERIFY(settled());
+        QTRY_VERIFY(one("pdfView"));
+        QObject* document = one("pdfView")->property("document").value<QObject*>();
+        QVERIFY(document);
+        QCOMPARE(document->property("pageCount").toInt(), 3);
+        QCOMPARE(one("pdfAddress")->property("text").toString(),
+                 portal("/media/notes/week1-html-notes.pdf"));
+        QCOMPARE(test::findItems(m_window, "watermarkMark").size(), 9);
+        QVERIFY(!one("pdfError"));
+        // Fetched without the session's headers.
+        const QList<RecordedRequest> got = m_portal.requests("/media/notes/week1-html-notes.pdf");
+        QVERIFY(!got.isEmpty());
+        QVERIFY(!got.last().hasHeader("authorization"));
+        QVERIFY(!got.last().hasHeader("hardware-id"));
+        shoot("pdf-viewer");
+        back();
+
+        view(portal("/media/files/orientation-handbook.pdf"));
+        QTRY_VERIFY(one("pdfView"));
+        document = one("pdfView")->property("document").value<QObject*>();
+        QCOMPARE(document->property("pageCount").toInt(), 2);
+        QCOMPARE(one("pdfAddress")->property("text").toString(),
+                 portal("/media/files/orientation-handbook.pdf"));
+        back();
+    }
+
+    // A PDF that cannot be fetched or opened shows the error display under the marks.
+    void pdfFailure_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not found") << "/media/notes/nothing-here.pdf"
+                                   << "the server answered with status 404";
+        QTest::newRow("not a PDF") << "/media/notes/project-guidelines.docx"
+                                   << "The file is not a readable PDF.";
+    }
+    void pdfFailure() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        Document d;
+        d.filePath = portal(path);
+        notes()->setSelectedDocument(d);
+        Navigator::instance().toNamed("/viewPdf");
+        QVERIFY(settled());
+        QTRY_VERIFY(one("pdfError"));
+        QVERIFY(!one("pdfView"));
+        QVERIFY(one("pdfErrorText")->property("text").toString().contains(why));
+        QCOMPARE(test::findItems(m_window, "watermarkMark").size(), 9);
+        back();
+    }
+
+    // The viewer service is given the document's address as one query value, and the page
+    // runs the scripts of its type: A (the ribbon) for docx, doc and txt only; B (the menu) and
+    // C (the notice) for every type.
+    void officeViewer_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ribbonRemoved");
+        QTest::newRow("docx") << "/media/notes/project-guidelines.docx" << true;
+        QTest::newRow("txt") << "/media/notes/reading-list.txt" << true;
+        QTest::newRow("xlsx with & and #")
+            << "/media/notes/report.final.xlsx?v=1&src=other#sheet2" << false;
+        QTest::newRow("capital PDF") << "/media/notes/SCAN.PDF" << false;
+    }
+    void officeViewer() {
+        QFETCH(QString, path);
+        QFETCH(bool, ribbonRemoved);
+        m_portal.clearRequests();
+        view(portal(path));
+        QTRY_VERIFY(one("documentWebView"));
+        QVERIFY(one("watermark"));
+        QCOMPARE(test::findItems(m_window, "watermarkMark").size(), 9);
+        QObject* web = one("documentWebView");
+        QVERIFY(test::waitForPage(web, "/op/view.aspx"));
+        const QList<RecordedRequest> asked = m_portal.requests("/op/view.aspx");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().query.queryItems(QUrl::FullyDecoded).size(), 1);
+        QCOMPARE(asked.first().query.queryItemValue("src", QUrl::FullyDecoded), portal(path));
+        // B and C have done their work; A, registered before them, has had its turn as well.
+        QTRY_VERIFY_WITH_TIMEOUT(test::runScript(web,
+                                                 "document.body.dataset.noticeClosed === 'yes' && "
+                                                 "document.querySelector('div[style]') === null")
+                                     .toBool(),
+                                 10000);
+        QCOMPARE(
+            test::runScript(web, "document.getElementById('WACRibbonPanel') === null").toBool(),
+            ribbonRemoved);
+        if (QTest::currentDataTag() == QLatin1String("docx")) {
+            shoot("office-viewer");
+        }
+        back();
+    }
+
+    // Closing the viewer while it still starts leaves nothing behind.
+    void closeWhileStarting() {
+        Document d;
+        d.filePath = portal("/media/notes/project-guidelines.docx");
+        notes()->setSelectedDocument(d);
+        Navigator::instance().toNamed("/loadCourseNotes");
+        Navigator::instance().back();
+        QVERIFY(settled());
+        QVERIFY(test::waitForFrame(m_window));
+        QTRY_VERIFY(!test::findInWindows("loadFilesWithWebview"));
+        QVERIFY(!test::findInWindows("documentWebView"));
+    }
+};
+
+QEMI_WEB_TEST_MAIN(TestDocumentsViews)
+#include "test_documents_views.moc"
