@@ -1,3 +1,4 @@
+#include "app/common/util/media_library.h"
 #include "app/initializer.h"
 #include "app/platform/scheme_registrar.h"
 #include "app/platform/updater.h"
@@ -47,6 +48,10 @@ private slots:
         // libmpv loads, the token store opens.
         QList<StartupStep> steps = Initializer::startupSteps([] {});
         QVERIFY(Initializer::runGuarded(steps));
+        // The video library's step only starts its load; the load completes on its own thread
+        // and gives every call the players make.
+        MediaLibrary::ensureInitialized();
+        QVERIFY(MediaLibrary::api().create && MediaLibrary::api().render_context_render);
         QCOMPARE(Updater::instance().scheduledCheckInterval(), 0);
         QVERIFY(
             Updater::instance().feedUrl().toString().endsWith("/appUpdateFile/window/appcast.xml"));
