@@ -3,6 +3,7 @@
 #include "quiz_fixture.h"
 #include "test_waits.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -158,12 +159,20 @@ private slots:
 
     // A poll that brings the same list keeps every card as it is.
     void samePollKeepsTheCards() {
-        const QList<QQuickItem*> before = shown("quizCard");
+        QList<QPointer<QQuickItem>> before;
+        for (QQuickItem* card : shown("quizCard")) {
+            before << card;
+        }
         const int requests = static_cast<int>(m_portal.requests("/api/quiz").size());
         m_timing.advance(QuizController::kPollIntervalMs);
         QTRY_COMPARE(m_portal.requests("/api/quiz").size(), requests + 1);
         QTRY_COMPARE(m_quiz->loadState(), 0);
-        QCOMPARE(shown("quizCard"), before);
+        // Every card shown before is still the same item (the list may still be adding cards it
+        // lays out after the earlier resize; the poll must not rebuild any).
+        const QList<QQuickItem*> after = shown("quizCard");
+        for (const QPointer<QQuickItem>& card : before) {
+            QVERIFY(card && after.contains(card.data()));
+        }
         QVERIFY(shown("noQuiz").isEmpty());
     }
 
