@@ -20,8 +20,8 @@
 
 namespace {
 
-double startOnce(const QString& program, const QStringList& args, const QString& home) {
-    QProcess p;
+// The environment of a start with its own home folder and the file token store.
+QProcessEnvironment privateHome(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_RUNTIME_DIR", home + "/run");
@@ -29,6 +29,12 @@ double startOnce(const QString& program, const QStringList& args, const QString&
     env.insert("XDG_CACHE_HOME", home + "/cache");
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("QEMI_TOKEN_STORE", "file");
+    return env;
+}
+
+double startOnce(const QString& program, const QStringList& args, const QString& home) {
+    QProcess p;
+    QProcessEnvironment env = privateHome(home);
     env.insert("QEMI_EXIT_AFTER_FIRST_FRAME", "1");
     env.insert("QEMI_PORTAL_URL", "http://127.0.0.1:9");
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -72,13 +78,7 @@ Loaded startToHome(const QString& program, const QString& home, LocalPortal& por
     portal.clearRequests();
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("QEMI_TOKEN_STORE", "file");
+    QProcessEnvironment env = privateHome(home);
     env.insert("QEMI_FRAME_STATS", "each");
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     p.setProcessEnvironment(env);

@@ -5,6 +5,7 @@
 #include "app/modules/widgets/network_image.h"
 #include "app/platform/file_picker.h"
 #include "contact_us_fixture.h"
+#include "test_files.h"
 #include "test_waits.h"
 
 #include <QAbstractItemModelTester>
@@ -71,13 +72,7 @@ class TestContactUsController : public QObject {
         return loaded.first().at(0).toBool();
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        f.write(bytes);
-        return path;
+        return test::writeFile(m_files.filePath(name), bytes);
     }
     void choose(const std::optional<QString>& path) {
         FilePicker::instance().setAutomaticAnswer([path] { return path; });

@@ -4,6 +4,7 @@
 #include "app/modules/feedback/controllers/feedback_controller.h"
 #include "app/platform/file_picker.h"
 #include "local_portal_seed.h"
+#include "test_files.h"
 #include "test_waits.h"
 
 #include <QFile>
@@ -56,13 +57,7 @@ class TestFeedbackController : public QObject {
                      Session::instance().profileData()->data.email);
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        f.write(bytes);
-        return path;
+        return test::writeFile(m_files.filePath(name), bytes);
     }
     void attach(const std::optional<QString>& path) {
         FilePicker::instance().setAutomaticAnswer([path] { return path; });
