@@ -1,14 +1,27 @@
-// A bare Qt Quick window with one Rectangle, started the way the client starts: the baseline of
-// the start-up benchmark (it ends at its first frame) and of the idle one (with --stay it stays).
+// A bare Qt Quick window with one Rectangle: the baseline of the start-up benchmark (it ends at
+// its first frame) and of the idle one (with --stay it stays). By default it starts as Qt Quick
+// and the web engine start on their own (OpenGL, the engine's shared context); with --software
+// it starts the way the client does on a machine without a graphics device (Qt Quick's software
+// renderer, no OpenGL loaded).
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QtWebEngineQuick::initialize();
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        software = software || std::strcmp(argv[i], "--software") == 0;
+    }
+    if (software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    } else {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QtWebEngineQuick::initialize();
+    }
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\n"

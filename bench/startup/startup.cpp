@@ -128,7 +128,7 @@ double median(QList<double> v) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(5, atoi(argv[1])) : 7;
-    QList<double> client, bare;
+    QList<double> client, bare, bareSoftware;
     for (int i = 0; i < runs + 1; ++i) {
         QTemporaryDir home;
         QDir(home.path()).mkpath("run");
@@ -137,7 +137,8 @@ int main(int argc, char* argv[]) {
                                                         QFileDevice::ExeOwner);
         const double c = startOnce(QEMI_CLIENT_BIN, {"--window-size", "1280x800"}, home.path());
         const double b = startOnce(QEMI_BARE_BIN, {}, home.path());
-        if (c < 0 || b < 0) {
+        const double bs = startOnce(QEMI_BARE_BIN, {"--software"}, home.path());
+        if (c < 0 || b < 0 || bs < 0) {
             std::fprintf(stderr, "a start did not reach its first frame\n");
             return 1;
         }
@@ -146,12 +147,18 @@ int main(int argc, char* argv[]) {
         }
         client << c;
         bare << b;
-        std::printf("run %d: client %.1f ms, bare window %.1f ms\n", i, c, b);
+        bareSoftware << bs;
+        std::printf(
+            "run %d: client %.1f ms, bare window %.1f ms, bare window in software %.1f ms\n", i, c,
+            b, bs);
     }
-    const double mc = median(client), mb = median(bare);
+    const double mc = median(client), mb = median(bare), mbs = median(bareSoftware);
     std::printf("cold start to first frame, median of %d: client %.1f ms, bare Qt Quick window "
                 "%.1f ms, ratio %.2f\n",
                 runs, mc, mb, mc / mb);
+    std::printf("  against a bare window started as the client starts here (software renderer, "
+                "no OpenGL loaded): %.1f ms, ratio %.2f\n",
+                mbs, mc / mbs);
 
     LocalPortal portal;
     if (!portal.listen(0)) {
@@ -180,7 +187,8 @@ int main(int argc, char* argv[]) {
     const double ml = median(loadedMs);
     std::printf(
         "start to a loaded home screen (profile, catalogue, avatar from a loopback portal), "
-        "median of %d: %.1f ms, %.2f x the bare window's first frame; tree PSS %.1f MiB\n",
-        runs, ml, ml / mb, median(loadedPss));
+        "median of %d: %.1f ms, %.2f x the bare window's first frame (%.2f x the software one); "
+        "tree PSS %.1f MiB\n",
+        runs, ml, ml / mb, ml / mbs, median(loadedPss));
     return 0;
 }

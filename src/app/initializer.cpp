@@ -6,6 +6,7 @@
 #include "app/common/util/media_library.h"
 #include "app/common/util/redact.h"
 #include "app/platform/scheme_registrar.h"
+#include "app/platform/screen_activity.h"
 #include "app/platform/updater.h"
 
 #include <QCoreApplication>
@@ -78,9 +79,12 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
              updater.setScheduledCheckInterval(0);
          }},
         {QStringLiteral("image cache"), [] { NetworkAccess::initImageCache(); }},
-        // Loaded and checked on a worker thread while the first screen is drawn; a library that
-        // cannot be used still ends the start-up with its log line (see init()).
-        {QStringLiteral("video library"), [] { MediaLibrary::startLoading(); }},
+        // Loaded and checked on a worker thread once the first screen is drawn (its hundreds of
+        // libraries would hold the loader, which the first screen's plugins need, and a core);
+        // a library that cannot be used still ends the start-up with its log line (see init()).
+        // A player asked for earlier loads it at once.
+        {QStringLiteral("video library"),
+         [] { ScreenActivity::instance().afterFirstFrame([] { MediaLibrary::startLoading(); }); }},
         {QStringLiteral("storage"), [] { Storage::init(); }},
         {QStringLiteral("error hooks"), [] { installErrorHooks(); }},
         {QStringLiteral("services"), [] { _initServices(); }},

@@ -1,5 +1,7 @@
 #include "app/platform/platform_setup.h"
 
+#include "app/platform/scene_graph_choice.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,16 +17,19 @@ void prepareGuiPlatform() {
     // No LocalScheme flag: the engine would then refuse a web page's navigation to a qemi: link,
     // and the sign-in page's link would never reach the scheme handler.
     QWebEngineUrlScheme::registerScheme(scheme);
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    }
     const QByteArray flags =
         webEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
                        qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0);
     if (flags != qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
-    QtWebEngineQuick::initialize();
+    // The web engine shares OpenGL with Qt Quick: its set-up makes an OpenGL context as the
+    // application object is made, which loads the driver (for Mesa's llvmpipe, LLVM: 30 MB and
+    // tens of milliseconds). With Qt Quick's software renderer the engine composes in software
+    // and needs none of it.
+    if (!applyEarlySceneGraphChoice()) {
+        QtWebEngineQuick::initialize();
+    }
 }
 
 QByteArray webEngineFlags(const QByteArray& flags, bool sandboxDisabled) {

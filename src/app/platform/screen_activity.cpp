@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace qemi {
 
@@ -30,11 +31,39 @@ void ScreenActivity::watch(QQuickWindow* window) {
         window->installEventFilter(this);
         connect(window, &QWindow::visibilityChanged, this, &ScreenActivity::update);
         connect(window, &QObject::destroyed, this, &ScreenActivity::update, Qt::QueuedConnection);
+        if (!m_drewFrame) {
+            // Swapped on the render thread; the work runs on this one.
+            connect(window, &QQuickWindow::frameSwapped, this, &ScreenActivity::firstFrameDrawn,
+                    Qt::QueuedConnection);
+        }
         if (qEnvironmentVariableIsSet("QEMI_FRAME_STATS")) {
             countFrames(window);
         }
     }
     update();
+}
+
+void ScreenActivity::afterFirstFrame(std::function<void()> work) {
+    if (m_drewFrame) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    m_afterFirstFrame.push_back(std::move(work));
+}
+
+void ScreenActivity::firstFrameDrawn() {
+    if (m_drewFrame) {
+        return;
+    }
+    m_drewFrame = true;
+    if (m_window) {
+        disconnect(qobject_cast<QQuickWindow*>(m_window.data()), &QQuickWindow::frameSwapped, this,
+                   &ScreenActivity::firstFrameDrawn);
+    }
+    const std::vector<std::function<void()>> work = std::exchange(m_afterFirstFrame, {});
+    for (const auto& w : work) {
+        w();
+    }
 }
 
 bool ScreenActivity::eventFilter(QObject* watched, QEvent* event) {

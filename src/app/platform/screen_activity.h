@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <qqmlintegration.h>
+#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -30,6 +32,9 @@ public:
     // Follows this window from now on (the program's one main window).
     void watch(QQuickWindow* window);
     bool shown() const { return m_shown; }
+    // Runs work on this thread once the watched window has drawn its first frame (at once, queued,
+    // if it has): what only later screens need waits until the student sees the first one.
+    void afterFirstFrame(std::function<void()> work);
 
 signals:
     void shownChanged();
@@ -41,9 +46,12 @@ private:
     ScreenActivity() = default; // only instance(): QML would otherwise make one of its own
     void update();
     void countFrames(QQuickWindow* window);
+    void firstFrameDrawn();
 
     QPointer<QWindow> m_window;
     bool m_shown = true;
+    bool m_drewFrame = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 } // namespace qemi

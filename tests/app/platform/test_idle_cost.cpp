@@ -70,6 +70,26 @@ private slots:
         QCOMPARE(chooseSceneGraph(setting, renderer) == SceneGraph::Software, software);
     }
 
+    // Before the application exists, without a driver: only the setting or a machine without any
+    // graphics device decide.
+    void earlySceneGraph_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("graphicsDevice");
+        QTest::addColumn<int>("expected"); // -1 undecided, 0 OpenGL, 1 software
+        QTest::newRow("no device") << "" << false << 1;
+        QTest::newRow("auto with no device") << "auto" << false << 1;
+        QTest::newRow("device: the renderer decides") << "" << true << -1;
+        QTest::newRow("software asked") << "Software" << true << 1;
+        QTest::newRow("opengl asked without a device") << "opengl" << false << 0;
+    }
+    void earlySceneGraph() {
+        QFETCH(QString, setting);
+        QFETCH(bool, graphicsDevice);
+        QFETCH(int, expected);
+        const std::optional<SceneGraph> choice = earlySceneGraphChoice(setting, graphicsDevice);
+        QCOMPARE(choice ? (*choice == SceneGraph::Software ? 1 : 0) : -1, expected);
+    }
+
     void webEngineFlags_data() {
         QTest::addColumn<QByteArray>("flags");
         QTest::addColumn<bool>("sandboxDisabled");

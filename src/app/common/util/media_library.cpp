@@ -75,7 +75,10 @@ Loaded load() {
 }
 
 std::once_flag g_started;
-std::shared_future<Loaded> g_loading;
+// Fulfilled by the loading thread; exists from the start, so the check can be awaited before
+// anybody asked for the load.
+std::promise<Loaded> g_result;
+const std::shared_future<Loaded> g_loading = g_result.get_future().share();
 
 const Loaded& waitForLoad() {
     MediaLibrary::startLoading();
@@ -89,7 +92,7 @@ void MediaLibrary::startLoading() {
         // libmpv reads numbers with the C locale; set here, on the program's own thread, before
         // any player exists.
         std::setlocale(LC_NUMERIC, "C");
-        g_loading = std::async(std::launch::async, load).share();
+        std::thread([] { g_result.set_value(load()); }).detach();
     });
 }
 
@@ -105,7 +108,6 @@ void MediaLibrary::ensureInitialized() {
 
 void MediaLibrary::whenChecked(QObject* context,
                                std::function<void(const QString& error)> checked) {
-    startLoading();
     std::thread([context = QPointer<QObject>(context), checked = std::move(checked)]() {
         const QString error = g_loading.get().error;
         if (context) {

@@ -10,7 +10,7 @@ namespace qemi {
 
 // The calls of libmpv that the players make, found in the library at run time. The program
 // starts without it: libmpv and the two hundred libraries it pulls in cost more to load than the
-// whole first frame, so a worker thread loads them while the first screen is drawn.
+// whole first frame, so a worker thread loads them once the first screen is drawn.
 struct MpvApi {
     decltype(&::mpv_client_api_version) client_api_version = nullptr;
     decltype(&::mpv_command) command = nullptr;
@@ -44,8 +44,9 @@ public:
     // Waits for the load and check (starting them if nobody did). Throws std::runtime_error, after
     // logging the library's explanation, when the library cannot be used.
     static void ensureInitialized();
-    // Calls checked on context's thread once the load and check are over, with an empty text or
-    // the reason the library cannot be used. Not called if context is gone by then.
+    // Calls checked on context's thread once the load and check are over (it does not start them),
+    // with an empty text or the reason the library cannot be used. Not called if context is gone
+    // by then.
     static void whenChecked(QObject* context, std::function<void(const QString& error)> checked);
     // The calls (ensureInitialized() first).
     static const MpvApi& api();
