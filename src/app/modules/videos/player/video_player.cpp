@@ -26,7 +26,19 @@ void setOption(mpv_handle* mpv, const char* name, const QByteArray& value) {
 } // namespace
 
 VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
-    : QObject(parent), m_configuration(configuration), m_mpv(mpvApi().create()) {
+    : QObject(parent), m_configuration(configuration) {}
+
+mpv_handle* VideoPlayer::handle() {
+    if (!m_coreMade) {
+        m_coreMade = true;
+        makeCore();
+    }
+    return m_mpv;
+}
+
+void VideoPlayer::makeCore() {
+    const Configuration& configuration = m_configuration;
+    m_mpv = mpvApi().create();
     if (!m_mpv) {
         qCCritical(lcPlayer) << "libmpv could not create a player";
         return;
@@ -92,6 +104,13 @@ VideoPlayer::VideoPlayer(const Configuration& configuration, QObject* parent)
             }
         },
         this);
+    // What was set before the player was needed.
+    if (m_volume != 100) {
+        setDouble("volume", m_volume);
+    }
+    if (m_rate != 1) {
+        setDouble("speed", m_rate);
+    }
 }
 
 VideoPlayer::~VideoPlayer() {
@@ -110,7 +129,7 @@ VideoPlayer::~VideoPlayer() {
 }
 
 VideoController* VideoPlayer::videoController() {
-    if (!m_controller && m_mpv) {
+    if (!m_controller && handle()) {
         m_controller = new VideoController(this);
         emit videoControllerChanged();
     }
@@ -122,7 +141,7 @@ VideoController* VideoPlayer::existingVideoController() const {
 }
 
 void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
-    if (!m_mpv) {
+    if (!handle()) {
         emit openFailed(QStringLiteral("the player is not available"));
         return;
     }

@@ -87,7 +87,9 @@ public:
     // A position report, as the player's event handler receives it (tests feed reports with it).
     void applyPosition(double seconds);
 
-    mpv_handle* handle() const { return m_mpv; }
+    // The player's core, made on first use (the first opening or picture): libmpv is loaded
+    // only once a screen needs a player. Null when libmpv cannot make one.
+    mpv_handle* handle();
     // The render side of this player; one per player, made on first use.
     VideoController* videoController();
     VideoController* existingVideoController() const;
@@ -117,10 +119,12 @@ private:
     void command(const QList<QByteArray>& args, quint64 tag = Other);
     void setFlag(const char* name, bool value, quint64 tag = Other);
     void setDouble(const char* name, double value);
+    void makeCore();
     quint64 tagged(Request r) const { return (m_openGeneration << 4) | r; }
 
     Configuration m_configuration;
     mpv_handle* m_mpv = nullptr;
+    bool m_coreMade = false;
     QPointer<VideoController> m_controller;
     std::atomic<bool> m_drainQueued{false};
     bool m_loaded = false;
