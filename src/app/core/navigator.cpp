@@ -149,8 +149,17 @@ void Navigator::toNamed(const QString& name, int navigatorId, const QVariantMap&
     if (!ok) {
         return;
     }
-    m_stacks[navigatorId].append(entry);
+    QList<RouteEntry>& stack = m_stacks[navigatorId];
+    stack.append(entry);
     emit operation(navigatorId, QStringLiteral("push"), toVariant(entry));
+    // An earlier page of the same route is out of sight for good (nothing goes back to it but a
+    // pop): its view lets its items go. The entry and its controllers stay.
+    for (qsizetype i = 0; i + 1 < stack.size(); ++i) {
+        if (stack[i].name == name && !stack[i].unloaded) {
+            stack[i].unloaded = true;
+            emit operation(navigatorId, QStringLiteral("unload"), toVariant(stack[i]));
+        }
+    }
     becameCurrent(navigatorId);
 }
 
@@ -194,6 +203,7 @@ bool Navigator::back(int navigatorId) {
         return false;
     }
     const RouteEntry old = stack.takeLast();
+    stack.last().unloaded = false; // its view builds it again as it shows
     emit operation(navigatorId, QStringLiteral("pop"), toVariant(old));
     removed(old);
     becameCurrent(navigatorId);

@@ -39,6 +39,8 @@ struct RouteEntry {
     QString transition;
     QVariantMap arguments;
     ControllerResolver controller;
+    // The same route was opened again above it: its view let the page's items go.
+    bool unloaded = false;
 };
 
 // Named routes with a stack per navigator. Navigator 0 is the window's top-level navigator;
@@ -85,7 +87,8 @@ public:
     void reset();
 
 signals:
-    // op is "push", "replace" or "resetTo" (entry given) or "pop".
+    // op is "push", "replace" or "resetTo" (entry given), "pop", or "unload" (the entry's page is
+    // out of sight for good, the same route being open above it: its items may go).
     void operation(int navigatorId, const QString& op, const QVariantMap& entry);
     void routeChanged(int navigatorId, const QString& name);
 

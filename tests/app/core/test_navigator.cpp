@@ -6,6 +6,7 @@
 #include "app/routes/app_pages.h"
 #include "test_environment.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace qemi;
@@ -55,6 +56,41 @@ private slots:
         }
         QCOMPARE(seen, (QStringList{"push /a", "push /b", "replace /c", "resetTo /b", "push /a",
                                     "pop /a"}));
+    }
+
+    // Opening a route that is already open below the top tells the view that the older page is
+    // out of sight for good; going back to it makes it a shown page again.
+    void routeOpenedAgainUnloadsTheOlderPage() {
+        Navigator& nav = Navigator::instance();
+        QSignalSpy ops(&nav, &Navigator::operation);
+        nav.toNamed("/a");
+        nav.toNamed("/b");
+        nav.toNamed("/a");
+        nav.toNamed("/b");
+        nav.toNamed("/a");
+        QStringList seen;
+        QList<quint64> unloaded;
+        for (const auto& call : ops) {
+            const QVariantMap entry = call.at(2).toMap();
+            seen << call.at(1).toString() + " " + entry.value("name").toString();
+            if (call.at(1).toString() == "unload") {
+                unloaded << entry.value("key").toULongLong();
+            }
+        }
+        // Each older page is let go once.
+        QCOMPARE(seen, (QStringList{"push /a", "push /b", "push /a", "unload /a", "push /b",
+                                    "unload /b", "push /a", "unload /a"}));
+        QCOMPARE(QSet<quint64>(unloaded.begin(), unloaded.end()).size(), 3);
+        const QVariantList entries = nav.stackEntries(0);
+        QCOMPARE(unloaded.first(), entries.at(0).toMap().value("key").toULongLong());
+        // The registration made while /b opened stays with its entries.
+        QVERIFY(Registry::instance().find<ScreenController>());
+        // Back: the fourth page (/b) shows again; opening /b once more lets it go.
+        ops.clear();
+        QVERIFY(nav.back(0));
+        nav.toNamed("/b");
+        QCOMPARE(ops.last().at(1).toString(), QString("unload"));
+        QCOMPARE(ops.last().at(2).toMap().value("key"), entries.at(3).toMap().value("key"));
     }
 
     void unknownRouteChangesNothing() {

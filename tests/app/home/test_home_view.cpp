@@ -161,6 +161,46 @@ private slots:
         QTRY_VERIFY(!drawer->property("visible").toBool());
         open(0);
     }
+
+    // Every section opened is pushed; a page of a route opened again above it lets its items
+    // go, so a student going back and forth does not keep every page ever seen. Going back to
+    // such a page builds it again.
+    void reopenedSectionsKeepOnePageEach() {
+        QQuickItem* navigator = nullptr;
+        for (QQuickItem* item : visibleItems("homeNavigator")) {
+            navigator = item;
+        }
+        QVERIFY(navigator);
+        const auto builtPages = [navigator] {
+            QList<QQuickItem*> hosts;
+            collect(navigator, "pageHost", hosts);
+            QStringList built;
+            for (QQuickItem* host : hosts) {
+                if (!host->property("page").isNull()) {
+                    built << host->property("routeName").toString();
+                }
+            }
+            built.sort();
+            return built;
+        };
+        const qsizetype depth = Navigator::instance().stackNames(HomeRoutes::navigatorId).size();
+        for (int id : {3, 4, 3, 4, 3}) {
+            open(id);
+        }
+        QCOMPARE(Navigator::instance().stackNames(HomeRoutes::navigatorId).size(), depth + 5);
+        const QStringList once = builtPages();
+        QTRY_COMPARE(builtPages().count("/quizSubView"), 1);
+        QTRY_COMPARE(builtPages().count("/assignmentSubView"), 1);
+        QCOMPARE(builtPages().size(), once.size() - (once.count("/quizSubView") - 1) -
+                                          (once.count("/assignmentSubView") - 1));
+        QVERIFY(Navigator::instance().back(HomeRoutes::navigatorId));
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+        QCOMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                 QString("/assignmentSubView"));
+        QTRY_COMPARE(visibleItems("pageHost", navigator).size(), 1);
+        QVERIFY(!visibleItems("pageHost", navigator).first()->property("page").isNull());
+        open(0);
+    }
 };
 
 QEMI_TEST_MAIN(TestHomeView)

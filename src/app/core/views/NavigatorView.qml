@@ -17,6 +17,14 @@ StackView {
         }
     }
 
+    function unloadPage(key) {
+        for (let i = 0; i < stack.depth; ++i) {
+            const host = stack.get(i, StackView.DontLoad)
+            if (host && host.routeKey === key)
+                host.unload()
+        }
+    }
+
     Component {
         id: hostComponent
         PageHost {}
@@ -36,6 +44,8 @@ StackView {
                 stack.replace(null, hostComponent, stack.props(entry))
             else if (op === "pop")
                 stack.pop()
+            else if (op === "unload")
+                stack.unloadPage(entry.key)
         }
     }
 
