@@ -5,6 +5,7 @@
 // connections that carried them; at the end the RSS growth per hour after the first 5 minutes
 // and the connections per client. Run it under a display:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/default/bench/soak/bench_soak [minutes]
+//   [quiz-only]
 #include "client_program.h"
 #include "local_portal.h"
 #include "memory_figures.h"
@@ -68,6 +69,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qemi.*.debug=false"));
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    // "quiz-only": the quiz page stays open the whole run (no page changes, no lecture), to tell
+    // what the pages opened each minute cost from what the polls cost.
+    const bool quizOnly = argc > 2 && qstrcmp(argv[2], "quiz-only") == 0;
 
     LocalPortal portal;
     if (!portal.listen(0)) {
@@ -94,29 +98,35 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the lecture never played\n");
         return 1;
     }
-    std::printf("soak: %d minutes; each minute the quiz page 30 s, the lecture playing 15 s and "
-                "paused 15 s\n",
+    std::printf(quizOnly
+                    ? "soak: %d minutes on the quiz page alone\n"
+                    : "soak: %d minutes; each minute the quiz page 30 s, the lecture playing 15 "
+                      "s and paused 15 s\n",
                 minutes);
-    std::printf("%6s %9s %9s %9s %11s %10s %8s\n", "minute", "rss MiB", "pss MiB", "requests",
-                "quiz polls", "media GETs", "conns");
+    std::printf("%6s %9s %9s %9s %11s %10s %9s %8s\n", "minute", "rss MiB", "pss MiB", "requests",
+                "quiz polls", "media GETs", "progress", "conns");
     std::fflush(stdout);
 
     QNetworkAccessManager network;
     QList<QPointF> afterFive;
-    double rssAtStart = -1;
     int quizBefore = 0;
     int mediaBefore = 0;
+    int progressBefore = 0;
     QElapsedTimer clock;
     clock.start();
     for (int minute = 1; minute <= minutes; ++minute) {
-        click(sidebarX, minute == 1 ? quizClosedY : quizOpenY);
-        waitMs(30000);
-        click(sidebarX, videosY);
-        waitMs(3000);
-        click(playerX, playerY); // takes the keyboard focus
-        client.pressKey(QStringLiteral("space"));
-        waitMs(12000);
-        client.pressKey(QStringLiteral("space"));
+        if (!quizOnly || minute == 1) {
+            click(sidebarX, minute == 1 ? quizClosedY : quizOpenY);
+        }
+        if (!quizOnly) {
+            waitMs(30000);
+            click(sidebarX, videosY);
+            waitMs(3000);
+            click(playerX, playerY); // takes the keyboard focus
+            client.pressKey(QStringLiteral("space"));
+            waitMs(12000);
+            client.pressKey(QStringLiteral("space"));
+        }
         const qint64 due = qint64(minute) * 60000;
         waitMs(int(std::max<qint64>(1000, due - clock.elapsed())));
         if (!client.running()) {
@@ -127,18 +137,18 @@ int main(int argc, char* argv[]) {
         const double rss = bench::rssMiB(client.pid());
         const int quiz = requestsTo(portal, QStringLiteral("/api/quiz"));
         const int media = requestsTo(portal, QStringLiteral("/media/"));
-        if (rssAtStart < 0) {
-            rssAtStart = rss;
-        }
+        const int progress = requestsTo(portal, QStringLiteral("/api/course/progress"));
         if (minute >= 5) {
             afterFive.append({double(minute), rss});
         }
-        std::printf("%6d %9.1f %9.1f %9lld %11d %10d %8d\n", minute, rss, bench::pssMiB(tree),
+        std::printf("%6d %9.1f %9.1f %9lld %11d %10d %9d %8d\n", minute, rss, bench::pssMiB(tree),
                     static_cast<long long>(portal.requests().size()), quiz - quizBefore,
-                    media - mediaBefore, connections(network, url).value("count").toInt());
+                    media - mediaBefore, progress - progressBefore,
+                    connections(network, url).value("count").toInt());
         std::fflush(stdout);
         quizBefore = quiz;
         mediaBefore = media;
+        progressBefore = progress;
     }
     std::printf("RSS growth after minute 5: %.2f MiB per hour (least squares over %lld minutes; "
                 "goal under 5)\n",
