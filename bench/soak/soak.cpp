@@ -123,6 +123,10 @@ int main(int argc, char* argv[]) {
             click(sidebarX, videosY);
             waitMs(3000);
             click(playerX, playerY); // takes the keyboard focus
+            // Back to the start (the 40-second lecture has ended by now), then play.
+            for (int i = 0; i < 5; ++i) {
+                client.pressKey(QStringLiteral("Left"));
+            }
             client.pressKey(QStringLiteral("space"));
             waitMs(12000);
             client.pressKey(QStringLiteral("space"));
