@@ -70,9 +70,18 @@ bool PortalHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSock
     req.body = request.body();
     req.peer = request.remoteAddress();
 
+    countConnection(socket, req.header("user-agent"));
     const bool closeAfter = req.header("connection").compare("close", Qt::CaseInsensitive) == 0;
     m_handler(req, ReplyChannel(socket, req.method == "HEAD", closeAfter));
     return true;
+}
+
+void PortalHttpServer::countConnection(QTcpSocket* socket, const QByteArray& agent) {
+    if (!socket || m_seen.contains(socket))
+        return;
+    m_seen.insert(socket);
+    ++m_connectionsByAgent[agent];
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_seen.remove(socket); });
 }
 
 void PortalHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

@@ -3,7 +3,9 @@
 #include "http_exchange.h"
 
 #include <QAbstractHttpServer>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 
 #include <functional>
@@ -35,10 +37,18 @@ public:
 
     explicit PortalHttpServer(Handler handler, QObject* parent = nullptr);
 
+    // The connections that carried at least one request since the start, by the User-Agent of
+    // their first request ("" when it had none).
+    QMap<QByteArray, int> connectionsByAgent() const { return m_connectionsByAgent; }
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    void countConnection(QTcpSocket* socket, const QByteArray& agent);
+
     Handler m_handler;
+    QSet<const QTcpSocket*> m_seen; // open connections already counted
+    QMap<QByteArray, int> m_connectionsByAgent;
 };

@@ -82,8 +82,22 @@ QJsonArray toJson(const QList<ChatMessage>& list) {
     return out;
 }
 
-QJsonObject stateJson(const LocalPortal& portal) {
-    return {{"quiz_submissions", toJson(portal.quizSubmissions())},
+// The connections that carried requests since the portal started, by the User-Agent of their
+// first request.
+QJsonObject connectionsJson(const LocalPortalPrivate& d) {
+    QJsonObject byAgent;
+    int count = 0;
+    const auto counts = d.server ? d.server->connectionsByAgent() : QMap<QByteArray, int>();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        byAgent.insert(QString::fromUtf8(it.key()), it.value());
+        count += it.value();
+    }
+    return {{"count", count}, {"by_user_agent", byAgent}};
+}
+
+QJsonObject stateJson(const LocalPortal& portal, const LocalPortalPrivate& d) {
+    return {{"connections", connectionsJson(d)},
+            {"quiz_submissions", toJson(portal.quizSubmissions())},
             {"progress_reports", toJson(portal.progressReports())},
             {"assignment_submissions", toJson(portal.assignmentSubmissions())},
             {"feedback", toJson(portal.feedbackSubmissions())},
@@ -154,7 +168,7 @@ HttpResponse handleTestControl(LocalPortal& portal, LocalPortalPrivate& d,
         return ok();
     }
     if (request.method == "GET" && control == QLatin1String("/state"))
-        return HttpResponse::json(stateJson(portal));
+        return HttpResponse::json(stateJson(portal, d));
     if (post && control == QLatin1String("/marking-delay")) {
         portal.setQuizMarkingDelay(std::chrono::milliseconds(body.value("ms").toInteger()));
         return ok();
