@@ -23,6 +23,7 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
+        FocusRing { shown: button.visualFocus }
         radius: 8
         color: "white"
         border.color: AppColors.purple
@@ -33,4 +34,9 @@ Button {
             opacity: button.down ? 0.10 : 0
         }
     }
+    // Read by a screen reader by its label, whenever the reader starts.
+    Accessible.name: button.text
+    // Enter and Return press the button as Space does; the focus mark shows keyboard focus.
+    Keys.onReturnPressed: (event) => { event.accepted = true; button.clicked(); }
+    Keys.onEnterPressed: (event) => { event.accepted = true; button.clicked(); }
 }

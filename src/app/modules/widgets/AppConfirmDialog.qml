@@ -18,6 +18,18 @@ Dialog {
     width: Math.min(400, (parent ? parent.width : 400) - 32)
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The dialog takes the keyboard while open: Escape closes it, Tab moves between its
+    // buttons, and the focus goes back where it was when it closes.
+    focus: true
+
+    // The item that held the keyboard focus before: it has it again when the dialog closes.
+    property Item returnFocusTo: null
+    onAboutToShow: returnFocusTo = dialog.parent ? dialog.parent.Window.activeFocusItem : null
+    onClosed: {
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+        returnFocusTo = null
+    }
 
     background: Rectangle {
         radius: 16
@@ -70,6 +82,7 @@ Dialog {
             Button {
                 objectName: "cancelButton"
                 text: "Cancel"
+                Accessible.name: text
                 flat: true
                 font.family: AppTheme.fontFamily
                 Layout.alignment: Qt.AlignVCenter

@@ -44,10 +44,16 @@ Button {
         }
     }
     background: Rectangle {
+        FocusRing { shown: button.visualFocus }
         radius: 8
         border.color: "transparent"
         color: button.down ? Qt.darker(button.backgroundColor, 1.15)
                            : button.hovered ? Qt.lighter(button.backgroundColor, 1.1)
                                             : button.backgroundColor
     }
+    // Read by a screen reader by its label, whenever the reader starts.
+    Accessible.name: button.text
+    // Enter and Return press the button as Space does; the focus mark shows keyboard focus.
+    Keys.onReturnPressed: (event) => { event.accepted = true; button.clicked(); }
+    Keys.onEnterPressed: (event) => { event.accepted = true; button.clicked(); }
 }

@@ -37,6 +37,10 @@ Column {
         activeFocusOnPress: !field.readOnly
         activeFocusOnTab: !field.readOnly
         placeholderText: field.placeholderText
+        // Read by its label; the error, when there is one, as its description.
+        Accessible.name: field.label
+        Accessible.description: field.errorText
+        Accessible.readOnly: field.readOnly
         color: field.readOnly ? "grey" : "black"
         font.family: AppTheme.fontFamily
         font.pixelSize: 16

@@ -18,7 +18,13 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
+        FocusRing { shown: button.visualFocus }
         radius: 20
         color: button.down ? Qt.darker(AppColors.appPrimaryColor, 1.2) : AppColors.appPrimaryColor
     }
+    // Read by a screen reader by its label, whenever the reader starts.
+    Accessible.name: button.text
+    // Enter and Return press the button as Space does; the focus mark shows keyboard focus.
+    Keys.onReturnPressed: (event) => { event.accepted = true; button.clicked(); }
+    Keys.onEnterPressed: (event) => { event.accepted = true; button.clicked(); }
 }

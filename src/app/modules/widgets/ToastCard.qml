@@ -20,6 +20,11 @@ Rectangle {
     border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.35)
     border.width: 1
 
+    // A screen reader reads the toast as an alert when it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: card.title
+    Component.onCompleted: ScreenReader.announce(card)
+
     Rectangle {
         width: 5
         radius: 2
@@ -75,6 +80,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: "\u2715"
         font.pixelSize: 12
+        Accessible.name: "Close"
         onClicked: Toasts.dismiss(card.toastId)
     }
 }

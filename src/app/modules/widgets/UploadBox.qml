@@ -1,5 +1,6 @@
 import QtQuick
 import Qemi.Core
+import Qemi.Widgets
 // The white rounded box of a file or picture picker. Wide: the upload picture above "Choose
 // File"; narrow: a lower box with the picture and "  Browse/Choose Photos" in a row. The hand
 // pointer shows over it; a tap raises clicked().
@@ -55,9 +56,10 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    AppClickArea {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: box.clicked()
+        focusRing.radius: 10
+        Accessible.name: box.wide ? "Choose File" : "Browse/Choose Photos"
+        onActivated: box.clicked()
     }
 }

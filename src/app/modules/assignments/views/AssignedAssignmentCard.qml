@@ -88,9 +88,14 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 40
                 enabled: !card.uploading
+                text: card.fileButtonLabel
+                Accessible.name: text
                 onClicked: card.chooseFile()
+                Keys.onReturnPressed: card.chooseFile()
+                Keys.onEnterPressed: card.chooseFile()
                 background: Rectangle {
                     radius: 8
+                    FocusRing { shown: fileButton.visualFocus }
                     color: fileButton.down ? "#e0e0e0" : "#f0f0f0"
                 }
                 contentItem: Row {

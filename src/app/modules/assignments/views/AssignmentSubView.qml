@@ -115,10 +115,13 @@ Item {
                                 font.weight: Font.DemiBold
                                 color: page.assigned === tab.modelData.value ? "white" : "black"
                             }
-                            MouseArea {
+                            AppClickArea {
                                 objectName: "switch" + tab.modelData.label
                                 anchors.fill: parent
-                                onClicked: page.controller.setAssigned(tab.modelData.value)
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: tab.modelData.label
+                                Accessible.selected: page.assigned === tab.modelData.value
+                                onActivated: page.controller.setAssigned(tab.modelData.value)
                             }
                         }
                     }

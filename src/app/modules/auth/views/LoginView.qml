@@ -58,6 +58,8 @@ Rectangle {
                 if (page.controller)
                     page.controller.continueToGoogle()
             }
+            Keys.onReturnPressed: google.clicked()
+            Keys.onEnterPressed: google.clicked()
             contentItem: Item {
                 Row {
                     anchors.centerIn: parent
@@ -102,6 +104,8 @@ Rectangle {
                 if (page.controller)
                     page.controller.signInWithBrowser()
             }
+            Keys.onReturnPressed: browser.clicked()
+            Keys.onEnterPressed: browser.clicked()
             contentItem: Text {
                 text: "Sign in with your web browser"
                 color: browser.hovered || browser.visualFocus ? AppColors.appPrimaryColor

@@ -51,10 +51,10 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 
-    MouseArea {
+    AppClickArea {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.opened()
+        Accessible.name: "Open picture"
+        onActivated: root.opened()
     }
 
     DownloadButton {
@@ -63,6 +63,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 40
         downloading: root.downloading
+        fileName: "picture"
         onClicked: root.downloadRequested()
     }
 }

@@ -9,6 +9,8 @@ Item {
 
     property bool downloading: false
     property url iconSource: "qrc:/assets/icons/ui/download_primary.png"
+    // The attachment's name, read out as "Download <name>".
+    property string fileName
     signal clicked()
 
     implicitWidth: 50
@@ -30,10 +32,10 @@ Item {
         sourceSize.height: 64
         fillMode: Image.PreserveAspectFit
     }
-    MouseArea {
+    AppClickArea {
         anchors.fill: parent
         enabled: !button.downloading
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        Accessible.name: button.fileName !== "" ? "Download " + button.fileName : "Download"
+        onActivated: button.clicked()
     }
 }

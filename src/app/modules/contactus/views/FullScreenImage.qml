@@ -25,6 +25,8 @@ Popup {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
+    // Escape reaches the popup: it takes the keyboard focus while open.
+    focus: true
     background: Item {}
     Overlay.modal: Item {}
 
@@ -64,10 +66,10 @@ Popup {
                 sourceSize.width: 48
                 sourceSize.height: 48
             }
-            MouseArea {
+            AppClickArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: dialog.close()
+                Accessible.name: "Close"
+                onActivated: dialog.close()
             }
         }
     }

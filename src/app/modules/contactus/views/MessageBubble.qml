@@ -148,6 +148,7 @@ Item {
                         width: 50
                         height: 50
                         downloading: bubble.isDownloading
+                        fileName: bubble.fileName
                         iconSource: bubble.own ? "qrc:/assets/icons/ui/download_white.png"
                                                : "qrc:/assets/icons/ui/download_black.png"
                         onClicked: bubble.downloadRequested(bubble.address)

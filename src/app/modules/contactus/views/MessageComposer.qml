@@ -38,10 +38,12 @@ Rectangle {
             sourceSize.height: 48
             fillMode: Image.PreserveAspectFit
         }
-        MouseArea {
+        AppClickArea {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: composer.controller.selectFile()
+            Accessible.name: composer.controller.hasSelectedFile
+                             ? "Attached: " + composer.controller.selectedFileName
+                             : "Attach a file"
+            onActivated: composer.controller.selectFile()
         }
         ToolTip.visible: hover.hovered && composer.controller.hasSelectedFile
         ToolTip.text: composer.controller.selectedFileName
@@ -59,6 +61,7 @@ Rectangle {
         rightPadding: 56
         leftPadding: 14
         placeholderText: "Type a message"
+        Accessible.name: "Message"
         placeholderTextColor: "#9e9e9e"
         font.family: AppTheme.fontFamily
         font.pixelSize: 14
@@ -97,10 +100,11 @@ Rectangle {
                 sourceSize.height: 80
                 fillMode: Image.PreserveAspectFit
             }
-            MouseArea {
+            AppClickArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: composer.controller.sendMessage()
+                enabled: !composer.sending
+                Accessible.name: "Send"
+                onActivated: composer.controller.sendMessage()
             }
         }
     }

@@ -72,6 +72,7 @@ Item {
                 objectName: "fileDownloadButton"
                 anchors.centerIn: parent
                 visible: !row.downloading
+                Accessible.name: "Download " + row.file.fileName
                 onClicked: row.controller.downloadFiles(row.file.id, row.file.downloadToken,
                                                         row.file.fileName, row.file.type)
             }

@@ -43,11 +43,12 @@ Rectangle {
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.Bold
-                MouseArea {
+                AppClickArea {
                     anchors.fill: parent
                     anchors.margins: -6
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: card.viewRequested()
+                    focusRing.radius: 4
+                    Accessible.name: card.note.viewLabel + " " + card.note.fileName
+                    onActivated: card.viewRequested()
                 }
             }
         }

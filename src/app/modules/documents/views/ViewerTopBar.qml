@@ -4,12 +4,20 @@ import QtQuick.Shapes
 import Qemi.Core
 import Qemi.Widgets
 // The white bar over a document viewer: a back arrow that closes the page and the title
-// "View Your Files" in black.
+// "View Your Files" in black. Escape closes the page as the arrow does, unless a dialog over it
+// takes the key first.
 Rectangle {
     id: bar
 
     height: 56
     color: "white"
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: bar.visible && !!bar.Overlay.overlay
+                 && bar.Overlay.overlay.visibleChildren.length === 0
+        onActivated: Navigator.back(0)
+    }
 
     Button {
         id: back
@@ -22,6 +30,8 @@ Rectangle {
         flat: true
         Accessible.name: "Back"
         onClicked: Navigator.back(0)
+        Keys.onReturnPressed: Navigator.back(0)
+        Keys.onEnterPressed: Navigator.back(0)
         contentItem: Item {
             // An arrow pointing left.
             Shape {
@@ -46,6 +56,10 @@ Rectangle {
         }
         background: Rectangle {
             radius: 20
+            FocusRing {
+                shown: back.visualFocus
+                radius: 20
+            }
             color: back.down ? "#e4e7ec" : back.hovered ? "#f0f2f5" : "transparent"
         }
     }

@@ -106,6 +106,12 @@ Item {
                             objectName: "messageInput"
                             text: page.controller.messageController
                             placeholderText: "Type your message here..."
+                            Accessible.name: "Message"
+                            // Tab leaves the message for the next control, as in a form.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(
+                                                   Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(
+                                                       Qt.TabFocusReason)
                             wrapMode: TextEdit.Wrap
                             color: "black"
                             font.family: AppTheme.fontFamily

@@ -97,10 +97,11 @@ Item {
                                 }
                             }
 
-                            MouseArea {
+                            AppClickArea {
                                 anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: {
+                                focusRing.radius: 10
+                                Accessible.name: slot.modelData.title
+                                onActivated: {
                                     Navigator.back(0)
                                     page.controller.updateSidebarMenu(slot.modelData.id,
                                                                       slot.modelData)

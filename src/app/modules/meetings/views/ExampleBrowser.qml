@@ -128,11 +128,11 @@ Item {
             sourceSize.width: 48
             sourceSize.height: 48
         }
-        MouseArea {
+        AppClickArea {
             id: closeArea
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: browser.controller.leaveMeeting()
+            Accessible.name: "Leave meeting"
+            onActivated: browser.controller.leaveMeeting()
         }
     }
 

@@ -71,11 +71,12 @@ Item {
                 sourceSize.width: 48
                 sourceSize.height: 48
             }
-            MouseArea {
+            AppClickArea {
                 anchors.fill: parent
                 enabled: !avatarBox.busy
-                cursorShape: Qt.PointingHandCursor
-                onClicked: avatarBox.editRequested()
+                focusRing.radius: 18
+                Accessible.name: "Change profile picture"
+                onActivated: avatarBox.editRequested()
             }
         }
     }

@@ -19,6 +19,21 @@ Column {
     property real optionWidth: width
     signal choose(string text)
 
+    readonly property bool answered: question.options.indexOf(question.chosen) >= 0
+
+    // Arrow keys move the keyboard focus from option to option of this question, round the
+    // ends; Space or Enter then chooses the focused option. Tab goes on to the next question.
+    function focusOption(i: int) {
+        const n = question.options.length;
+        if (n === 0)
+            return;
+        const at = (i + n) % n;
+        const slot = wideOptions.itemAt(at);
+        const item = question.wide ? (slot ? slot.children[0] : null) : narrowOptions.itemAt(at);
+        if (item)
+            item.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     spacing: 8
     bottomPadding: 20
 
@@ -39,6 +54,7 @@ Column {
         width: question.width
         spacing: 0
         Repeater {
+            id: wideOptions
             model: question.wide ? question.options.length : 0
             Item {
                 id: optionSlot
@@ -51,9 +67,10 @@ Column {
                     id: wideOption
                     x: 6
                     width: parent.width - 12
+                    optionIndex: optionSlot.index
                     label: question.labels[optionSlot.index]
                     selected: question.chosen === question.options[optionSlot.index]
-                    onClicked: question.choose(question.options[optionSlot.index])
+                    onActivated: question.choose(question.options[optionSlot.index])
                 }
             }
         }
@@ -64,27 +81,44 @@ Column {
         visible: !question.wide
         spacing: 12
         Repeater {
+            id: narrowOptions
             model: question.wide ? 0 : question.options.length
             AnswerOption {
                 required property int index
+                optionIndex: index
                 width: question.optionWidth
                 label: question.labels[index]
                 selected: question.chosen === question.options[index]
-                onClicked: question.choose(question.options[index])
+                onActivated: question.choose(question.options[index])
             }
         }
     }
 
-    component AnswerOption: Rectangle {
+    component AnswerOption: AppClickArea {
         id: option
         objectName: "answerOption"
+        property int optionIndex: 0
         property string label
         property bool selected: false
-        signal clicked()
+        readonly property color color: selected ? AppColors.purple : "#EEEEEE"
 
         implicitHeight: optionText.implicitHeight + 16
-        radius: 8
-        color: selected ? AppColors.purple : "#EEEEEE"
+        // One Tab stop per question, as in a radio group: the chosen option, or the first.
+        activeFocusOnTab: option.selected || (!question.answered && option.optionIndex === 0)
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: option.label
+        Accessible.checkable: true
+        Accessible.checked: option.selected
+        Keys.onUpPressed: question.focusOption(option.optionIndex - 1)
+        Keys.onLeftPressed: question.focusOption(option.optionIndex - 1)
+        Keys.onDownPressed: question.focusOption(option.optionIndex + 1)
+        Keys.onRightPressed: question.focusOption(option.optionIndex + 1)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: option.color
+        }
 
         Text {
             id: optionText
@@ -97,11 +131,6 @@ Column {
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
             color: option.selected ? "white" : "black"
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: option.clicked()
         }
     }
 }

@@ -70,10 +70,12 @@ Item {
             source: tile.isExpanded ? "qrc:/assets/icons/ui/expand_less_white.png"
                                     : "qrc:/assets/icons/ui/expand_more_white.png"
         }
-        MouseArea {
+        AppClickArea {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: tile._toggleExpansion()
+            Accessible.name: tile.title
+            Accessible.checkable: true
+            Accessible.checked: tile.isExpanded
+            onActivated: tile._toggleExpansion()
         }
     }
 

@@ -86,10 +86,15 @@ Item {
             source: button.expanded ? "qrc:/assets/icons/ui/expand_less_white.png"
                                     : "qrc:/assets/icons/ui/expand_more_white.png"
         }
-        MouseArea {
+        AppClickArea {
+            objectName: "videosEntryButton"
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.toggled(!button.expanded)
+            focusRing.radius: 10
+            Accessible.name: button.title
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.checkable: true
+            Accessible.checked: button.expanded
+            onActivated: button.toggled(!button.expanded)
         }
     }
 

@@ -59,9 +59,11 @@ Item {
         }
     }
 
-    MouseArea {
+    AppClickArea {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.picked()
+        focusRing.radius: 4
+        Accessible.name: row.text
+        Accessible.selected: row.isCurrent
+        onActivated: row.picked()
     }
 }

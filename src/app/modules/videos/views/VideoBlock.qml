@@ -91,10 +91,10 @@ Item {
             name: "close"
             color: AppColors.appRedColor
         }
-        MouseArea {
+        AppClickArea {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: block.closeRequested()
+            Accessible.name: "Close video"
+            onActivated: block.closeRequested()
         }
     }
 

@@ -48,11 +48,42 @@ FocusScope {
     objectName: "videoControls"
     anchors.fill: parent
     focus: true
+    // Tab reaches the player even while its bar is hidden: the bar shows, the next Tab goes to
+    // its buttons, and the keys above work from here.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Video player"
+    // The focus came with Tab or Shift+Tab (the key's release reaches the item it moved to):
+    // only then the focus mark shows, not when the window hands the player its focus.
+    property bool tabbedIn: false
+    onActiveFocusChanged: {
+        if (activeFocus)
+            controls.reveal();
+        else
+            controls.tabbedIn = false;
+    }
+    Keys.onReleased: (event) => {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            controls.tabbedIn = true;
+    }
+
+    FocusRing {
+        radius: 0
+        shown: controls.tabbedIn && controls.Window.activeFocusItem === controls
+    }
+
+    // A button of the bar holds the keyboard focus: the bar stays.
+    property bool keyboardInside: false
 
     Timer {
         id: hideTimer
         interval: 3000
-        onTriggered: controls.controlsShown = false
+        onTriggered: {
+            if (controls.keyboardInside)
+                restart();
+            else
+                controls.controlsShown = false;
+        }
     }
 
     MouseArea {
@@ -62,6 +93,7 @@ FocusScope {
         onPositionChanged: controls.reveal()
         onEntered: controls.reveal()
         onPressed: {
+            controls.tabbedIn = false;
             controls.forceActiveFocus();
             controls.reveal();
         }
@@ -106,9 +138,12 @@ FocusScope {
         controls.reveal();
     }
 
+    // An icon-only button: its name is what a screen reader says ("Play", "Rewind 10
+    // seconds"). Keyboard focus on it shows the bar and keeps it shown.
     component ControlButton: Item {
         id: button
         property string icon
+        property string name
         signal clicked()
         width: 40
         height: 56
@@ -118,12 +153,18 @@ FocusScope {
             height: 28
             name: button.icon
         }
-        MouseArea {
+        AppClickArea {
+            id: area
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: {
+            Accessible.name: button.name
+            onActivated: {
                 button.clicked();
                 controls.reveal();
+            }
+            onActiveFocusChanged: {
+                controls.keyboardInside = activeFocus;
+                if (activeFocus)
+                    controls.reveal();
             }
         }
     }
@@ -154,6 +195,19 @@ FocusScope {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             height: 16
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Seek"
+            Accessible.focusable: true
+            onActiveFocusChanged: {
+                controls.keyboardInside = activeFocus;
+                if (activeFocus)
+                    controls.reveal();
+            }
+            FocusRing {
+                anchors.margins: -2
+                radius: 4
+            }
             readonly property real fraction: controls.player && controls.player.duration > 0
                 ? Math.min(1, controls.player.position / controls.player.duration) : 0
 
@@ -204,12 +258,14 @@ FocusScope {
             ControlButton {
                 objectName: "videoPlayPause"
                 icon: controls.player && controls.player.playing ? "pause" : "play"
+                name: icon === "pause" ? "Pause" : "Play"
                 onClicked: if (controls.player) controls.player.playOrPause()
             }
             ControlButton {
                 id: volumeButton
                 objectName: "videoVolume"
                 icon: controls.player && controls.player.volume > 0 ? "volume" : "mute"
+                name: icon === "volume" ? "Mute" : "Unmute"
                 property real before: 100
                 onClicked: {
                     if (!controls.player) {
@@ -233,6 +289,7 @@ FocusScope {
                 from: 0
                 to: 100
                 value: controls.player ? controls.player.volume : 0
+                Accessible.name: "Volume"
                 onMoved: if (controls.player) controls.player.volume = value
                 HoverHandler { id: sliderHover }
             }
@@ -251,11 +308,13 @@ FocusScope {
             ControlButton {
                 objectName: "videoRewind"
                 icon: "rewind"
+                name: "Rewind 10 seconds"
                 onClicked: if (controls.player) controls.player.rewind()
             }
             ControlButton {
                 objectName: "videoForward"
                 icon: "forward"
+                name: "Forward 10 seconds"
                 onClicked: if (controls.player) controls.player.forward()
             }
             Item {
@@ -268,6 +327,7 @@ FocusScope {
                 id: settingsButton
                 objectName: "videoSettings"
                 icon: "settings"
+                name: "Playback speed"
                 visible: controls.showSettings
                 onClicked: controls.settingsClicked()
             }
@@ -275,6 +335,7 @@ FocusScope {
                 id: fullScreenButton
                 objectName: "videoFullScreen"
                 icon: controls.fullScreenButtonExits ? "fullscreenExit" : "fullscreen"
+                name: controls.fullScreenButtonExits ? "Exit full screen" : "Full screen"
                 visible: controls.showFullScreenButton
                 onClicked: controls.fullScreenClicked()
             }

@@ -55,12 +55,13 @@ Popup {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.bodyMedium
                 }
-                MouseArea {
+                AppClickArea {
                     id: entryArea
                     anchors.fill: parent
                     hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: entry.modelData.label
+                    onActivated: {
                         const player = menu.player;
                         const rate = entry.modelData.rate;
                         menu.close();

@@ -62,6 +62,8 @@ Item {
                 anchors.fill: parent
                 visible: !header.avatarLoading
                 source: header.avatarSource
+                activeFocusOnTab: true
+                FocusRing { radius: width / 2 }
             }
         }
     }
@@ -101,6 +103,8 @@ Item {
             source: header.avatarSource
             width: 60
             height: 60
+            activeFocusOnTab: true
+            FocusRing { radius: width / 2 }
         }
     }
 }

@@ -18,6 +18,7 @@ TextField {
     font.pixelSize: 16
     placeholderTextColor: field.hintColor
     selectByMouse: true
+    Accessible.name: "Search"
 
     background: Rectangle {
         color: "white"

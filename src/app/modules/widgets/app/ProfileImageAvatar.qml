@@ -13,6 +13,10 @@ Item {
     implicitWidth: 60
     implicitHeight: 60
 
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "Profile picture"
+    Accessible.focusable: activeFocusOnTab
+
     Canvas {
         id: canvas
         anchors.fill: parent

@@ -13,6 +13,7 @@ Button {
     implicitHeight: 44
 
     background: Rectangle {
+        FocusRing { shown: button.visualFocus }
         radius: 8
         color: button.selected ? AppColors.appPrimaryColor : "white"
     }
@@ -24,4 +25,9 @@ Button {
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.bodyMedium
     }
+    // Read by a screen reader by its label, whenever the reader starts.
+    Accessible.name: button.text
+    // Enter and Return press the button as Space does; the focus mark shows keyboard focus.
+    Keys.onReturnPressed: (event) => { event.accepted = true; button.clicked(); }
+    Keys.onEnterPressed: (event) => { event.accepted = true; button.clicked(); }
 }

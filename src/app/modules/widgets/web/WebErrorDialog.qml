@@ -32,6 +32,7 @@ Dialog {
     padding: 24
     topPadding: 12
     closePolicy: Popup.CloseOnEscape
+    focus: true
 
     background: Rectangle {
         radius: 16

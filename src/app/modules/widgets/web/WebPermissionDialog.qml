@@ -78,6 +78,7 @@ Dialog {
     padding: 24
     topPadding: 12
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
 
     onClosed: {
         if (!dialog.answered)
@@ -123,6 +124,7 @@ Dialog {
             id: deny
             objectName: "denyPermission"
             text: "Deny"
+            Accessible.name: text
             flat: true
             Layout.bottomMargin: 20
             leftPadding: 16

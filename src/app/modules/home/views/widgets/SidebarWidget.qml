@@ -109,12 +109,19 @@ Rectangle {
                     }
                 }
 
-                MouseArea {
+                AppClickArea {
+                    objectName: "sidebarEntryButton"
                     anchors.fill: row
                     enabled: !entry.isVideos
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: sidebar.home.updateSidebarMenu(entry.modelData.id,
-                                                                    entry.modelData)
+                    focusRing.radius: 10
+                    Accessible.name: entry.modelData.title
+                    Accessible.selected: entry.modelData.isSelected
+                    onActivated: sidebar.home.updateSidebarMenu(entry.modelData.id,
+                                                                entry.modelData)
+                    // Tab onto an entry below the fold brings it into view.
+                    onActiveFocusChanged: if (activeFocus)
+                                              entries.positionViewAtIndex(entry.index,
+                                                                          ListView.Contain)
                 }
             }
         }
