@@ -3,18 +3,21 @@
 #
 #   scripts/screenshot.sh --out shot.png [--size 1280x800] [--wait 4] [--portal URL]
 #                         [--link qemi://token/...] [--route /name] [--token T]
-#                         [--page FILE] [--click X,Y ...] [-- more client arguments]
+#                         [--page FILE] [--click X,Y ...] [--scale F] [-- more client arguments]
 #
 # --link hands a link to the running client the way the system would (a second start);
 # --route opens a route after start-up. The client runs with a private HOME unless --keep-home.
 # --token stores a session token before the start. --page serves FILE on 127.0.0.1 for every
 # address and points the client at it (a page the local portal does not have). --click presses
 # the mouse at X,Y of the screen (xdotool) once the client has started, waiting --wait seconds
-# after each click; repeat it for several clicks.
+# after each click; repeat it for several clicks. --scale runs the client at a device pixel ratio
+# of F (QT_SCALE_FACTOR) on a screen F times the size, so the window keeps its logical size and
+# the picture has F times its pixels (click positions are in screen pixels). The rest of the
+# environment is passed through to the client.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 size=1280x800 out="" wait=4 portal="" link="" route="" keep_home=0 extra=() token="" page=""
-clicks=()
+clicks=() scale=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size="$2"; shift 2 ;;
@@ -27,6 +30,7 @@ while [ $# -gt 0 ]; do
     --token) token="$2"; shift 2 ;;
     --page) page="$2"; shift 2 ;;
     --click) clicks+=("$2"); shift 2 ;;
+    --scale) scale="$2"; shift 2 ;;
     --) shift; extra=("$@"); break ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -78,6 +82,11 @@ export QEMI_TOKEN_STORE="${QEMI_TOKEN_STORE:-file}"
 export QEMI_SHOT_CLICKS="${clicks[*]:-}"
 out_abs="$(realpath -m "$out")"
 w="${size%x*}" h="${size#*x}"
+if [ -n "$scale" ]; then
+  export QT_SCALE_FACTOR="$scale"
+  w=$(awk -v v="$w" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }')
+  h=$(awk -v v="$h" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }')
+fi
 xvfb-run -a -s "-screen 0 ${w}x${h}x24" bash -c '
   "$0" "${@:4}" > /tmp/qemi-screenshot.log 2>&1 &
   pid=$!

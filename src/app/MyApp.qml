@@ -75,7 +75,9 @@ ApplicationWindow {
     Loader {
         id: updateDialog
         active: false
-        sourceComponent: UpdateDialog {}
+        sourceComponent: UpdateDialog {
+            objectName: "updateDialog"
+        }
         onLoaded: (item as UpdateDialog).open()
     }
 
@@ -91,7 +93,12 @@ ApplicationWindow {
 
     Connections {
         target: Updater
-        function onUpdateAvailable() { updateDialog.active = true }
+        function onUpdateAvailable() {
+            if (updateDialog.item)
+                (updateDialog.item as UpdateDialog).open()
+            else
+                updateDialog.active = true
+        }
     }
 
     // The platform's file dialog, for whatever feature asks the FilePicker for a file.

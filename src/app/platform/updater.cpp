@@ -1,13 +1,19 @@
 #include "app/platform/updater.h"
 
+#include "app/common/download/download_manager.h"
+#include "app/common/download/save_rule.h"
 #include "app/common/rest/guarded_get.h"
-#include "app/common/util/utils.h"
+#include "app/platform/installer_launcher.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 #include <QVersionNumber>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcUpdater, "qemi.updater")
 
@@ -32,11 +38,16 @@ Updater::FeedItem Updater::newestItem(const QByteArray& xml) {
     FeedItem newest;
     QXmlStreamReader reader(xml);
     FeedItem current;
+    bool inItem = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             if (reader.name() == QLatin1String("item")) {
                 current = {};
+                inItem = true;
+            } else if (inItem && reader.name() == QLatin1String("description") &&
+                       reader.namespaceUri().isEmpty()) {
+                current.notes = reader.readElementText().trimmed();
             } else if (reader.name() == QLatin1String("enclosure")) {
                 const auto attrs = reader.attributes();
                 for (const auto& attr : attrs) {
@@ -49,6 +60,7 @@ Updater::FeedItem Updater::newestItem(const QByteArray& xml) {
                 current.version = reader.readElementText().trimmed();
             }
         } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
+            inItem = false;
             if (!current.version.isEmpty() &&
                 (newest.version.isEmpty() ||
                  compareVersions(current.version, newest.version) > 0)) {
@@ -89,6 +101,7 @@ void Updater::checkForUpdatesInBackground() {
             if (GuardedGet::allows(item.url, false, &refusal)) {
                 m_availableVersion = item.version;
                 m_downloadUrl = item.url;
+                m_releaseNotes = plainNotes(item.notes);
                 emit updateAvailable();
             } else {
                 qCWarning(lcUpdater).noquote()
@@ -99,9 +112,87 @@ void Updater::checkForUpdatesInBackground() {
     });
 }
 
-void Updater::openDownload() {
-    if (GuardedGet::allows(m_downloadUrl, false)) {
-        Utils::openDeviceBrowser(m_downloadUrl);
+QString Updater::plainNotes(const QString& notes) {
+    if (notes.isEmpty()) {
+        return {};
+    }
+    // Read as rich text only to take its words: no resource of the notes is ever loaded.
+    QTextDocument document;
+    document.setHtml(notes);
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().simplified();
+        if (text.isEmpty()) {
+            continue;
+        }
+        lines.append(block.textList() ? QStringLiteral("\u2022 ") + text : text);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Updater::setState(DownloadState state) {
+    if (state == m_state) {
+        return;
+    }
+    m_state = state;
+    emit downloadStateChanged();
+}
+
+void Updater::setProgress(double progress) {
+    if (qFuzzyCompare(progress + 2, m_progress + 2)) {
+        return;
+    }
+    m_progress = progress;
+    emit downloadProgressChanged();
+}
+
+void Updater::download() {
+    if (m_download || m_availableVersion.isEmpty()) {
+        return;
+    }
+    QString why;
+    if (!GuardedGet::allows(m_downloadUrl, false, &why)) {
+        qCWarning(lcUpdater).noquote() << "the update is not downloaded:" << why;
+        m_savedPath.clear();
+        setState(Failed);
+        return;
+    }
+    m_savedPath.clear();
+    setProgress(-1);
+    setState(Downloading);
+    Download* download =
+        DownloadManager().download(m_downloadUrl, SaveRule::documentsFolder(),
+                                   DownloadManager::nameFromAddress(m_downloadUrl));
+    m_download = download;
+    connect(download, &Download::progress, this, [this](qint64 received, qint64 total) {
+        setProgress(total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : -1.0);
+    });
+    download->then(this, [this](const Download::Result& result) {
+        m_download = nullptr;
+        if (result.cancelled) {
+            setProgress(-1);
+            setState(Idle);
+            return;
+        }
+        if (!result.ok) {
+            qCDebug(lcUpdater).noquote() << "update download failed:" << result.errorText;
+            setState(Failed);
+            return;
+        }
+        setProgress(1);
+        m_savedPath = result.path;
+        qCDebug(lcUpdater).noquote() << "update saved:" << result.path;
+        setState(Saved);
+        // The installer replaces the running program: it is started and the program leaves.
+        if (InstallerLauncher::startsInstallers() && InstallerLauncher::start(result.path)) {
+            QCoreApplication::quit();
+        }
+    });
+}
+
+void Updater::cancelDownload() {
+    if (m_download) {
+        m_download->abort();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <qqmlintegration.h>
@@ -10,17 +11,33 @@ class QJSEngine;
 
 namespace qemi {
 
+class Download;
+
 // Reads the portal's appcast feed. The program asks for one check in the background at start
 // and no periodic checks; a dialog shows only when the feed offers a newer version. The feed and
 // the download it offers go through the request policy: https, or plain http to a loopback host
 // only; a download at any other address is not offered.
+//
+// download() saves the offered installer into the Documents folder by the one save rule, with
+// progress. Where the system runs installers (Windows) it then starts it and the program quits;
+// elsewhere the dialog says where the file was saved.
 class Updater : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY updateAvailable)
     Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY updateAvailable)
+    // The release notes of the offered version as plain text ("" when the feed has none).
+    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY updateAvailable)
+    Q_PROPERTY(DownloadState downloadState READ downloadState NOTIFY downloadStateChanged)
+    // 0 to 1 while the size is known, -1 while it is not.
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+    // Where the installer was saved (Saved only).
+    Q_PROPERTY(QString savedPath READ savedPath NOTIFY downloadStateChanged)
 public:
+    enum DownloadState { Idle, Downloading, Saved, Failed };
+    Q_ENUM(DownloadState)
+
     static Updater& instance();
     static Updater* create(QQmlEngine*, QJSEngine*);
 
@@ -34,29 +51,49 @@ public:
 
     QString availableVersion() const { return m_availableVersion; }
     QUrl downloadUrl() const { return m_downloadUrl; }
-    // Opens the offered download in the system browser.
-    Q_INVOKABLE void openDownload();
+    QString releaseNotes() const { return m_releaseNotes; }
+    DownloadState downloadState() const { return m_state; }
+    double downloadProgress() const { return m_progress; }
+    QString savedPath() const { return m_savedPath; }
+
+    // Fetches the offered installer (once at a time); see the class comment.
+    Q_INVOKABLE void download();
+    // Stops a running download; nothing is left in the folder.
+    Q_INVOKABLE void cancelDownload();
 
     struct FeedItem {
         QString version;
         QUrl url;
+        QString notes; // the item's description as the feed gives it (often HTML)
     };
     // The newest item of an appcast feed; an empty version when there is none.
     static FeedItem newestItem(const QByteArray& xml);
     // Compares dotted versions numerically: negative, zero or positive.
     static int compareVersions(const QString& a, const QString& b);
+    // Release notes as plain text: markup dropped, list items on lines of their own with a bullet.
+    static QString plainNotes(const QString& notes);
 
 signals:
     void updateAvailable();
     void checkFinished();
+    void downloadStateChanged();
+    void downloadProgressChanged();
 
 private:
     // Singletons are reached through instance() (and by views through create()).
     Updater() = default;
+    void setState(DownloadState state);
+    void setProgress(double progress);
+
     QUrl m_feedUrl;
     int m_intervalSeconds = 0;
     QString m_availableVersion;
     QUrl m_downloadUrl;
+    QString m_releaseNotes;
+    DownloadState m_state = Idle;
+    double m_progress = -1;
+    QString m_savedPath;
+    QPointer<Download> m_download;
 };
 
 } // namespace qemi

@@ -80,6 +80,104 @@ private slots:
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }
 
+    // Each picture of the home frame is fetched once per profile load, however many items show
+    // it (the wide and the narrow header's avatars, the welcome thumbnail drawn again); the next
+    // load is served by the image cache.
+    void picturesAreFetchedOncePerAddress() {
+        QQuickItem* thumbnail = visibleItems("welcomeThumbnail").value(0);
+        QQuickItem* avatar = visibleItems("headerAvatar").value(0);
+        QVERIFY(thumbnail && avatar);
+        const QString thumbnailPath = QUrl(thumbnail->property("source").toString()).path();
+        const QString avatarPath = avatar->property("source").toUrl().path();
+        QVERIFY(avatarPath.startsWith("/uploads/profileimage/"));
+        QVERIFY(!thumbnailPath.isEmpty());
+        QTRY_COMPARE(m_portal.requests(thumbnailPath).size(), 1);
+        QTRY_COMPARE(m_portal.requests(avatarPath).size(), 1);
+        QVERIFY(test::resizeWindow(m_window, 500, 800)); // the narrow header's avatar shows
+        const int profileLoads = m_portal.requests("/api/profile").size();
+        m_home->getUserProfile();
+        QTRY_COMPARE(m_portal.requests("/api/profile").size(), profileLoads + 1);
+        QTRY_VERIFY(!m_home->isProfileLoading());
+        QTRY_COMPARE(visibleItems("welcomeThumbnail").size(), 1);
+        QVERIFY(test::waitForNetworkIdle());
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        QCOMPARE(m_portal.requests(thumbnailPath).size(), 1);
+        QCOMPARE(m_portal.requests(avatarPath).size(), 1);
+    }
+
+    // A section opened by its route (a lecture of the Videos entry, a start-up route) marks its
+    // sidebar entry and takes its headline, as a click would; a page without an entry of its own
+    // leaves the marked entry alone.
+    void sidebarFollowsARouteOpenedDirectly() {
+        QQuickItem* sidebar = visibleItems("sidebar").value(0);
+        QVERIFY(sidebar);
+        Navigator::instance().toNamed("/profileSubView", HomeRoutes::navigatorId);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+        QCOMPARE(m_home->findMenuItemByIsSelected().value("title").toString(), QString("Profile"));
+        QCOMPARE(m_home->property("appTileHeadline").toString(), QString("Profile Details"));
+        QTRY_COMPARE(visibleItems("selectedBand", sidebar).size(), 1);
+        Navigator::instance().toNamed("/mobileSearchView", HomeRoutes::navigatorId);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+        QCOMPARE(m_home->findMenuItemByIsSelected().value("title").toString(), QString("Profile"));
+        Navigator::instance().back(HomeRoutes::navigatorId);
+        QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+        open(0);
+        QCOMPARE(m_home->findMenuItemByIsSelected().value("title").toString(), QString("Home"));
+    }
+
+    // With the Videos entry open, the entries scroll in their own area above "Powered By QEMI":
+    // nothing is drawn over the footer, and the last entry can be scrolled into view above it.
+    void sidebarEntriesScrollAboveTheFooter_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1280x800") << 1280 << 800;
+        QTest::newRow("500x800") << 500 << 800;
+        QTest::newRow("1280x600") << 1280 << 600;
+    }
+    void sidebarEntriesScrollAboveTheFooter() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(test::resizeWindow(m_window, width, height));
+        QQuickItem* sidebar = visibleItems("sidebar").value(0);
+        QVERIFY(sidebar);
+        open(2);
+        m_home->toggleVideoExpansion(true);
+        QTRY_VERIFY(m_home->videoExpansionExpanded());
+        // The entry opens with an animation: wait until it is fully open.
+        QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
+        QVERIFY(videos);
+        QTRY_COMPARE(videos->property("openness").toReal(), 1.0);
+        auto* entries = qobject_cast<QQuickItem*>(visibleItems("sidebarEntries", sidebar).value(0));
+        QQuickItem* footer = visibleItems("poweredBy", sidebar).value(0);
+        QVERIFY(entries && footer);
+        QVERIFY(entries->clip());
+        QVERIFY(test::waitForFrame(m_window));
+        const QRectF list =
+            entries->mapRectToScene(QRectF(0, 0, entries->width(), entries->height()));
+        const QRectF foot = footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()));
+        QVERIFY2(list.bottom() <= foot.top(),
+                 qPrintable(QString("%1 > %2").arg(list.bottom()).arg(foot.top())));
+        // The last entry (Logout) scrolls into the area, above the footer.
+        QMetaObject::invokeMethod(entries, "positionViewAtEnd");
+        QVERIFY(test::waitForFrame(m_window));
+        QQuickItem* last = nullptr;
+        for (QQuickItem* entry : visibleItems("sidebarEntry", sidebar)) {
+            if (!last ||
+                entry->mapToScene(QPointF(0, 0)).y() > last->mapToScene(QPointF(0, 0)).y()) {
+                last = entry;
+            }
+        }
+        QVERIFY(last);
+        const QRectF lastRect = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        QVERIFY(lastRect.bottom() <= foot.top() + 0.5);
+        QVERIFY(lastRect.top() >= list.top() - 0.5);
+        saveShot(QString("sidebar-videos-open-%1x%2").arg(width).arg(height));
+        m_home->toggleVideoExpansion(false);
+        QMetaObject::invokeMethod(entries, "positionViewAtBeginning");
+        open(0);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
+
     void headerBreakpoint_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wide");

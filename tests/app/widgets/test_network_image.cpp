@@ -42,6 +42,43 @@ private slots:
         QCOMPARE(requests.last().header("x-extra"), QByteArray("1"));
     }
 
+    // Images of one address share one fetch while it runs; an image made later, or an image
+    // dropped while it waited, costs no request; after the session's end the picture is fetched
+    // again. A failure is not kept.
+    void oneFetchPerAddress() {
+        NetworkImage::clearCache();
+        const QString path = "/uploads/profileimage/" + m_portal.profileImageName();
+        m_portal.clearRequests();
+        NetworkImage first;
+        auto dropped = std::make_unique<NetworkImage>();
+        NetworkImage second;
+        first.setSource(QUrl(profileImageUrl()));
+        dropped->setSource(QUrl(profileImageUrl()));
+        second.setSource(QUrl(profileImageUrl()));
+        dropped.reset();
+        QTRY_COMPARE(first.status(), NetworkImage::Ready);
+        QTRY_COMPARE(second.status(), NetworkImage::Ready);
+        NetworkImage later;
+        later.setSource(QUrl(profileImageUrl()));
+        QCOMPARE(later.status(), NetworkImage::Ready);
+        QCOMPARE(m_portal.requests(path).size(), 1);
+
+        NetworkImage::clearCache();
+        NetworkImage afterTheSession;
+        afterTheSession.setSource(QUrl(profileImageUrl()));
+        QTRY_COMPARE(afterTheSession.status(), NetworkImage::Ready);
+        QCOMPARE(m_portal.requests(path).size(), 2);
+
+        const QString missing = "/uploads/profileimage/missing.png";
+        NetworkImage failed;
+        failed.setSource(QUrl(m_portal.baseUrl().toString() + missing));
+        QTRY_COMPARE(failed.status(), NetworkImage::Error);
+        NetworkImage retried;
+        retried.setSource(QUrl(m_portal.baseUrl().toString() + missing));
+        QTRY_COMPARE(retried.status(), NetworkImage::Error);
+        QCOMPARE(m_portal.requests(missing).size(), 2);
+    }
+
     void failureIsReported() {
         NetworkImage image;
         image.setSource(QUrl(m_portal.baseUrl().toString() + "/uploads/profileimage/none.png"));

@@ -177,6 +177,20 @@ HttpResponse appcast(const PortalContext& ctx) {
     return HttpResponse::bytes(xml.toUtf8(), "application/xml; charset=utf-8");
 }
 
+// The setup programs the feed names: a small stand-in body, the same for every version, so a test
+// can compare what the client saved.
+std::optional<HttpResponse> updateInstaller(const QString& path) {
+    const QLatin1String folder("/appUpdateFile/window/");
+    if (!path.startsWith(folder) || !path.endsWith(QLatin1String(".exe")) ||
+        path.mid(folder.size()).contains(QLatin1Char('/')))
+        return std::nullopt;
+    QByteArray body("MZ QEMI setup stand-in for ");
+    body += path.mid(folder.size()).toUtf8();
+    body += '\n';
+    body += QByteArray(64 * 1024, 'x');
+    return HttpResponse::bytes(body, "application/octet-stream");
+}
+
 HttpResponse indexPage(const PortalContext& ctx) {
     return HttpResponse::html(
         page(QStringLiteral("QEMI local portal"),
@@ -205,6 +219,8 @@ std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& r
         return officeViewerPage(request);
     if (path == QLatin1String("/appUpdateFile/window/appcast.xml"))
         return appcast(ctx);
+    if (auto installer = updateInstaller(path))
+        return installer;
     if (path == QLatin1String("/"))
         return indexPage(ctx);
     return std::nullopt;

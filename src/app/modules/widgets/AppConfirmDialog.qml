@@ -4,18 +4,28 @@ import QtQuick.Layouts
 import Qemi.Core
 import Qemi.Widgets
 // A modal dialog with rounded corners: title, the exit icon over a centred message, and the
-// actions "Cancel" (text button) and a filled confirm button in the primary colour.
+// actions "Cancel" (text button) and a filled confirm button in the primary colour. The card is
+// measured against the window's overlay, wherever the dialog is declared (a Loader has no size).
 Dialog {
     id: dialog
 
     property string message: ""
     property string confirmText: "OK"
+    property string cancelText: "Cancel"
     property url iconSource: "qrc:/assets/icons/exit_icon.png"
+    // More content under the message (release notes, progress), at the card's width.
+    property Component details: null
+    property bool confirmVisible: true
+    property bool confirmEnabled: true
+    // Whether the confirm button closes the dialog before it reports confirmed().
+    property bool closeOnConfirm: true
     signal confirmed()
+    signal cancelled()
 
     modal: true
+    parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
-    width: Math.min(400, (parent ? parent.width : 400) - 32)
+    width: Math.max(0, Math.min(400, (parent ? parent.width : 400) - 32))
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // The dialog takes the keyboard while open: Escape closes it, Tab moves between its
@@ -67,6 +77,13 @@ Dialog {
             font.pixelSize: AppTheme.bodyMedium + 2
             color: "#333333"
         }
+        Loader {
+            objectName: "dialogDetails"
+            Layout.fillWidth: true
+            active: dialog.details !== null
+            visible: active
+            sourceComponent: dialog.details
+        }
     }
 
     footer: Item {
@@ -81,19 +98,25 @@ Dialog {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "cancelButton"
-                text: "Cancel"
+                text: dialog.cancelText
                 Accessible.name: text
                 flat: true
                 font.family: AppTheme.fontFamily
                 Layout.alignment: Qt.AlignVCenter
-                onClicked: dialog.close()
+                onClicked: {
+                    dialog.close()
+                    dialog.cancelled()
+                }
             }
             AppCustomButton {
                 objectName: "confirmButton"
                 text: dialog.confirmText
+                visible: dialog.confirmVisible
+                enabled: dialog.confirmEnabled
                 Layout.alignment: Qt.AlignVCenter
                 onClicked: {
-                    dialog.close()
+                    if (dialog.closeOnConfirm)
+                        dialog.close()
                     dialog.confirmed()
                 }
             }

@@ -1,8 +1,8 @@
 #include "app/modules/widgets/network_image.h"
 
-#include "app/common/rest/guarded_get.h"
 #include "app/common/rest/network_access.h"
 #include "app/common/rest/request_policy.h"
+#include "app/modules/widgets/image_fetch.h"
 
 #include <QNetworkDiskCache>
 #include <QPainter>
@@ -15,16 +15,14 @@ NetworkImage::NetworkImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void NetworkImage::clearCache() {
+    ImageFetch::clear();
     if (QNetworkDiskCache* cache = NetworkAccess::imageCache()) {
         cache->clear();
     }
 }
 
-NetworkImage::~NetworkImage() {
-    if (m_reply) {
-        m_reply->abort();
-    }
-}
+// A fetch that is running goes on for the other images that wait for it, and for the cache.
+NetworkImage::~NetworkImage() = default;
 
 void NetworkImage::setSource(const QUrl& url) {
     if (url == m_source) {
@@ -98,7 +96,8 @@ QVariantMap NetworkImage::headersFor(const QUrl& url, const QVariantMap& headers
 
 void NetworkImage::load() {
     if (m_reply) {
-        m_reply->abort();
+        m_reply->disconnect(this);
+        m_reply = nullptr;
     }
     m_image = QImage();
     m_received = 0;
@@ -117,42 +116,29 @@ void NetworkImage::load() {
         update();
         return;
     }
-    // Redirects are followed hop by hop, each with the headers that may go to its address.
-    GuardedGet::Options options;
-    const QVariantMap given = m_headers;
-    options.headers = [given](const QUrl& url) {
-        GuardedGet::Headers list;
-        const QVariantMap headers = headersFor(url, given);
-        for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
-            list.append({it.key().toUtf8(), it.value().toString().toUtf8()});
-        }
-        return list;
-    };
-    options.cache = QNetworkRequest::PreferCache;
-    options.saveToCache = true;
-    options.allowPlainHttp = true; // public images; credentials never go over it
+    // One fetch per address: a picture already fetched, or on its way for another image, is
+    // shared.
+    if (const std::optional<QImage> cached = ImageFetch::cached(m_source, m_headers)) {
+        m_image = *cached;
+        setStatus(Ready);
+        update();
+        return;
+    }
     setStatus(Loading);
-    GuardedGet* get = GuardedGet::start(m_source, std::move(options), this);
-    m_reply = get;
-    connect(get, &GuardedGet::progress, this, [this, get](qint64 r, qint64 t) {
-        if (get != m_reply) {
-            return;
-        }
+    ImageFetch* fetch = ImageFetch::fetch(m_source, m_headers);
+    m_reply = fetch;
+    connect(fetch, &ImageFetch::progress, this, [this](qint64 r, qint64 t) {
         m_received = r;
         m_total = t;
         emit progressChanged();
     });
-    connect(get, &GuardedGet::finished, this, [this, get]() {
-        if (get != m_reply) {
-            return;
-        }
+    connect(fetch, &ImageFetch::finished, this, [this, fetch]() {
         m_reply = nullptr;
-        QImage image;
-        if (!get->ok() || !image.loadFromData(get->body())) {
+        if (!fetch->ok()) {
             setStatus(Error);
             return;
         }
-        m_image = image;
+        m_image = fetch->image();
         setStatus(Ready);
         update();
     });

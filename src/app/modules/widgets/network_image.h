@@ -9,7 +9,7 @@
 
 namespace qemi {
 
-class GuardedGet;
+class ImageFetch;
 
 // An image loaded through the shared network manager and its persistent cache, sending request
 // headers (which QML's Image cannot). Reports progress and failure for the views around it.
@@ -82,7 +82,7 @@ private:
     qint64 m_received = 0;
     qint64 m_total = -1;
     QImage m_image;
-    QPointer<GuardedGet> m_reply;
+    QPointer<ImageFetch> m_reply;
 };
 
 } // namespace qemi

@@ -47,6 +47,7 @@ HomeController::HomeController(QObject* parent)
     m_profile = r.ensure<ProfileController>([] { return new ProfileController; }, true);
     m_meeting = r.ensure<MeetingController>([] { return new MeetingController; }, true);
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
+    connect(&Navigator::instance(), &Navigator::routeChanged, this, &HomeController::followRoute);
 }
 
 HomeController::~HomeController() {
@@ -171,7 +172,9 @@ void HomeController::updateSidebarMenu(int index, const QVariantMap& item) {
     } else if (index == SidebarMenu::assignment) {
         mainAppEventBus().fire(AppEvent::StartFetchingAssignment);
     }
+    m_choosingEntry = true;
     navigate(item);
+    m_choosingEntry = false;
     for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
         QVariantMap entry = m_sidebarMenu.at(i).toMap();
         entry.insert(kSelected, i == index);
@@ -193,6 +196,30 @@ void HomeController::navigate(const QVariantMap& item) {
         setVideoExpansionExpanded(false);
     }
     setAppTileHeadline(item);
+}
+
+void HomeController::followRoute(int navigatorId, const QString& route) {
+    if (navigatorId != HomeRoutes::navigatorId || m_choosingEntry || route.isEmpty() ||
+        findMenuItemByIsSelected().value(kRoute).toString() == route) {
+        return;
+    }
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < m_sidebarMenu.size() && open < 0; ++i) {
+        const QVariantMap entry = m_sidebarMenu.at(i).toMap();
+        if (entry.value(kRoute).toString() == route && entry.value(kId) != SidebarMenu::logout) {
+            open = i;
+        }
+    }
+    if (open < 0) {
+        return; // a page of its own (a quiz attempt): the entry that opened it stays marked
+    }
+    for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
+        QVariantMap entry = m_sidebarMenu.at(i).toMap();
+        entry.insert(kSelected, i == open);
+        m_sidebarMenu[i] = entry;
+    }
+    emit sidebarMenuChanged();
+    setAppTileHeadline(m_sidebarMenu.at(open).toMap());
 }
 
 void HomeController::setAppTileHeadline(const QVariantMap& item) {

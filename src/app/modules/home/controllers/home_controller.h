@@ -124,6 +124,9 @@ private:
     void endSession();
     void setProfileLoading(bool loading);
     void setAppTileHeadlineText(const QString& text);
+    // A sub-view opened by its route (a lecture of the Videos entry, a link, a start-up route)
+    // marks the sidebar entry of that route as the open one, as a click on it would.
+    void followRoute(int navigatorId, const QString& route);
     void setUserName(const QString& name);
 
     VideoPlaybackController* m_playback = nullptr;
@@ -137,6 +140,8 @@ private:
     bool m_isProfileLoading = false;
     QString m_userName;
     bool m_frameAttached = false;
+    // Set while a menu click navigates: the click chooses the entry itself.
+    bool m_choosingEntry = false;
     std::function<void()> m_startUpBindings;
 };
 

@@ -128,6 +128,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "poweredBy"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

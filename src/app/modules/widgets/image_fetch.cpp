@@ -1,0 +1,90 @@
+#include "app/modules/widgets/image_fetch.h"
+
+#include "app/common/rest/guarded_get.h"
+#include "app/modules/widgets/network_image.h"
+
+#include <QCache>
+#include <QHash>
+
+namespace qemi {
+
+namespace {
+
+// Decoded pictures, weighed in kilobytes: at most 64 MB of them.
+QCache<QString, QImage>& memory() {
+    static QCache<QString, QImage> cache(64 * 1024);
+    return cache;
+}
+
+QHash<QString, ImageFetch*>& running() {
+    static QHash<QString, ImageFetch*> fetches;
+    return fetches;
+}
+
+} // namespace
+
+QString ImageFetch::keyOf(const QUrl& url, const QVariantMap& headers) {
+    QString key = url.toString(QUrl::FullyEncoded);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        key += QLatin1Char('\n') + it.key().toLower() + QLatin1Char(':') + it.value().toString();
+    }
+    return key;
+}
+
+std::optional<QImage> ImageFetch::cached(const QUrl& url, const QVariantMap& headers) {
+    if (const QImage* image = memory().object(keyOf(url, headers))) {
+        return *image;
+    }
+    return std::nullopt;
+}
+
+void ImageFetch::clear() {
+    memory().clear();
+}
+
+ImageFetch* ImageFetch::fetch(const QUrl& url, const QVariantMap& headers) {
+    const QString key = keyOf(url, headers);
+    if (ImageFetch* fetch = running().value(key)) {
+        return fetch;
+    }
+    return new ImageFetch(key, url, headers);
+}
+
+ImageFetch::ImageFetch(QString key, const QUrl& url, const QVariantMap& headers)
+    : m_key(std::move(key)) {
+    running().insert(m_key, this);
+    // Redirects are followed hop by hop, each with the headers that may go to its address.
+    GuardedGet::Options options;
+    options.headers = [headers](const QUrl& address) {
+        GuardedGet::Headers list;
+        const QVariantMap allowed = NetworkImage::headersFor(address, headers);
+        for (auto it = allowed.cbegin(); it != allowed.cend(); ++it) {
+            list.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+        }
+        return list;
+    };
+    options.cache = QNetworkRequest::PreferCache;
+    options.saveToCache = true;
+    options.allowPlainHttp = true; // public images; credentials never go over it
+    GuardedGet* get = GuardedGet::start(url, std::move(options), this);
+    connect(get, &GuardedGet::progress, this, &ImageFetch::progress);
+    connect(get, &GuardedGet::finished, this, [this, get]() {
+        running().remove(m_key);
+        QImage image;
+        if (get->ok() && image.loadFromData(get->body())) {
+            m_image = image;
+            const qsizetype kilobytes = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+            memory().insert(m_key, new QImage(image), kilobytes);
+        }
+        emit finished();
+        deleteLater();
+    });
+}
+
+ImageFetch::~ImageFetch() {
+    if (running().value(m_key) == this) {
+        running().remove(m_key);
+    }
+}
+
+} // namespace qemi

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <optional>
+
+namespace qemi {
+
+// One network fetch per picture: every image that shows the same address (with the same
+// headers) at the same time shares one request, and a decoded picture stays in memory until the
+// session ends, so a page that is built again, a second avatar or the next profile load asks the
+// network nothing. Failures are not kept: the next image tries again.
+class ImageFetch : public QObject {
+    Q_OBJECT
+public:
+    // The running fetch of url with these headers, or a new one. It finishes later on the event
+    // loop, emits finished() once and then deletes itself.
+    static ImageFetch* fetch(const QUrl& url, const QVariantMap& headers);
+    // The picture already fetched for url with these headers.
+    static std::optional<QImage> cached(const QUrl& url, const QVariantMap& headers);
+    // Forgets every picture (the session's end).
+    static void clear();
+
+    bool ok() const { return !m_image.isNull(); }
+    QImage image() const { return m_image; }
+
+signals:
+    void progress(qint64 received, qint64 total);
+    void finished();
+
+private:
+    ImageFetch(QString key, const QUrl& url, const QVariantMap& headers);
+    ~ImageFetch() override;
+    static QString keyOf(const QUrl& url, const QVariantMap& headers);
+
+    QString m_key;
+    QImage m_image;
+};
+
+} // namespace qemi
