@@ -1,0 +1,51 @@
+// A link handed to the program (a browser's sign-in link, a page's link, the hand-off line):
+// the token it carries and what the logs show of it. The first byte chooses whether the rest is
+// put after the sign-in prefix.
+#include "fuzz_harness.h"
+
+#include "app/common/util/link_listener.h"
+#include "app/common/util/redact.h"
+
+namespace qemi::fuzz {
+namespace {
+
+const QString kPrefix = QString::fromLatin1(LinkListener::kSignInPrefix);
+
+// Whether text holds the token anywhere but inside the words around it (a one-letter token is
+// found in "open" too).
+bool shows(const QString& text, const QString& token, const QString& around) {
+    return text.count(token) > around.count(token);
+}
+
+} // namespace
+
+int fuzzSignInLink(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    const bool signIn = in.byte() & 1;
+    const QString link = (signIn ? kPrefix : QString()) + QString::fromUtf8(in.rest());
+
+    const std::optional<QString> token = LinkListener::tokenFromLink(link);
+    const QString redacted = redactLink(link);
+    if (link.startsWith(kPrefix, Qt::CaseInsensitive)) {
+        const QString tail = redacted.mid(kPrefix.size());
+        FUZZ_REQUIRE(tail == QLatin1String("***") || tail == QLatin1String("***/"));
+    }
+    if (!token) {
+        return 0;
+    }
+    FUZZ_REQUIRE(link.startsWith(kPrefix));
+    FUZZ_REQUIRE(!token->isEmpty() && token->size() <= LinkListener::kMaxTokenLength);
+    for (const QChar c : *token) {
+        FUZZ_REQUIRE(c.unicode() >= 0x21 && c.unicode() <= 0x7e);
+    }
+    // What a log line shows of a text holding the link, or of the header holding the token.
+    const QString around = QStringLiteral("open qemi://token/***/ now Authorization: Bearer ***");
+    FUZZ_REQUIRE(!shows(redactSecrets(QStringLiteral("open ") + link + QStringLiteral(" now")),
+                        *token, around));
+    FUZZ_REQUIRE(
+        !shows(redactSecrets(QStringLiteral("Authorization: Bearer ") + *token), *token, around));
+    FUZZ_REQUIRE(!shows(redacted, *token, around));
+    return 0;
+}
+
+} // namespace qemi::fuzz
