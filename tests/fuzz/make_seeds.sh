@@ -34,9 +34,9 @@ answer() { # harness name method path [json body]
 
 answer records_core profile GET /api/profile
 answer records_core categories GET /api/categories
-answer records_core lectures POST /api/categoryWise/Videos '{"category_id":1,"batch_id":12}'
+answer records_core lectures POST /api/categoryWise/Videos '{"category_id":31,"batch_id":12}'
 answer records_core quiz_list GET /api/quiz
-answer records_core quiz_detail GET "/api/quiz/details?quiz_id=1"
+answer records_core quiz_detail GET "/api/quiz/details?quiz_id=101"
 answer records_study assignments GET /api/assignment
 answer records_study chat GET /api/contact/showMessage
 answer records_study course_notes GET /api/document/files

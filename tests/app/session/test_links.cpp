@@ -156,6 +156,16 @@ private slots:
                                    << "qemi://token/*** qemi://token/***/";
         QTest::newRow("end of the line") << "qemi://token/a/b/c"
                                          << "qemi://token/***";
+        // A token may hold any visible character: quotes and brackets inside it are redacted
+        // with it (the fuzzer's sign_in_link finding), those closing the text around it stay.
+        QTest::newRow("quote first") << "opened qemi://token/'ab<cd\"ef/ now"
+                                     << "opened qemi://token/***/ now";
+        QTest::newRow("quoted link") << "<a href=\"qemi://token/a'b/\">"
+                                     << "<a href=\"qemi://token/***/\">";
+        QTest::newRow("bearer token with a quote") << "Authorization: Bearer 'ab\"c, next"
+                                                   << "Authorization: Bearer ***, next";
+        QTest::newRow("bearer token quoted") << "{\"Authorization\": \"Bearer s3cr3t\"}"
+                                             << "{\"Authorization\": \"Bearer ***\"}";
     }
     void redactionCoversTheWholeToken() {
         QFETCH(QString, text);

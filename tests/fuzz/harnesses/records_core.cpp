@@ -35,7 +35,7 @@ void lectureRows(const VideosResponseModel& videos) {
 }
 
 void quizCards(const QuizResponse& quizzes) {
-    const QDateTime now(QDate(2024, 3, 5), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC);
     for (const Quiz& quiz : quizzes.data) {
         const QuizCardValues card = QuizCardValues::from(quiz, now);
         FUZZ_REQUIRE(card.quizId == quiz.id);

@@ -31,7 +31,7 @@ bool isPlainFileName(const QString& name) {
 }
 
 void assignments(const AssignmentApiResponse& response) {
-    const QDateTime now(QDate(2024, 3, 5), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC);
     for (const Assignment& a : response.data) {
         // A submitted assignment is closed; an open one is neither submitted nor past its due
         // date after a rejection.
@@ -58,9 +58,9 @@ void notes(const CourseNotesApiResponse& response) {
     }
 }
 
-void chat(const MessageResponse& response) {
+void chat(const chat::MessageResponse& response) {
     // What the chat keeps of an answer reads back as the same messages.
-    const MessageResponse again = MessageResponse::fromJson(response.toJson());
+    const chat::MessageResponse again = chat::MessageResponse::fromJson(response.toJson());
     FUZZ_REQUIRE(again.data.size() == response.data.size());
     for (qsizetype i = 0; i < response.data.size(); ++i) {
         FUZZ_REQUIRE(again.data.at(i).id == response.data.at(i).id);
@@ -87,7 +87,7 @@ int fuzzRecordsStudy(const std::uint8_t* data, std::size_t size) {
         }
     });
     tryRecord([&] { files(UserFiles::fromJson(answer.data)); });
-    tryRecord([&] { chat(MessageResponse::fromJson(answer.data)); });
+    tryRecord([&] { chat(chat::MessageResponse::fromJson(answer.data)); });
     return 0;
 }
 

@@ -1,10 +1,12 @@
-// A link handed to the program (a browser's sign-in link, a page's link, the hand-off line):
-// the token it carries and what the logs show of it. The first byte chooses whether the rest is
-// put after the sign-in prefix.
+// A link handed to the program (a browser's sign-in link, the hand-off line, or the text of a
+// link a page in a web view opened): the token it carries and what the logs show of it. The
+// first byte chooses whether the rest is put after the sign-in prefix, and whether it arrives
+// as the address a page opened (the in-view link text).
 #include "fuzz_harness.h"
 
 #include "app/common/util/link_listener.h"
 #include "app/common/util/redact.h"
+#include "app/common/web/qemi_scheme_handler.h"
 
 namespace qemi::fuzz {
 namespace {
@@ -21,8 +23,13 @@ bool shows(const QString& text, const QString& token, const QString& around) {
 
 int fuzzSignInLink(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    const bool signIn = in.byte() & 1;
-    const QString link = (signIn ? kPrefix : QString()) + QString::fromUtf8(in.rest());
+    const std::uint8_t flags = in.byte();
+    const bool signIn = flags & 1;
+    const bool inView = flags & 2;
+    QString link = (signIn ? kPrefix : QString()) + QString::fromUtf8(in.rest());
+    if (inView) {
+        link = QemiSchemeHandler::linkText(QUrl(link));
+    }
 
     const std::optional<QString> token = LinkListener::tokenFromLink(link);
     const QString redacted = redactLink(link);
