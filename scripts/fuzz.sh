@@ -2,7 +2,8 @@
 # Builds the fuzz preset (clang, libFuzzer, address and undefined-behaviour checks) and runs every
 # fuzz harness for the given time each.
 #
-#   scripts/fuzz.sh [seconds]      seconds per harness, 60 when not given
+#   scripts/fuzz.sh [seconds] [harness...]   seconds per harness (60 when not given); every
+#                                            harness, or only those named
 #
 # Corpora: the committed seeds are tests/fuzz/corpus/<harness>/ (real answers of the local portal,
 # made by tests/fuzz/make_seeds.sh, and small hand-made inputs); they are only read. Each run
@@ -19,8 +20,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 seconds="${1:-60}"
+shift || true
 case "$seconds" in
-  ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds per harness]" >&2; exit 2 ;;
+  ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds per harness] [harness...]" >&2; exit 2 ;;
 esac
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get install clang libclang-rt-14-dev llvm)" >&2; exit 1; }
 
@@ -31,6 +33,7 @@ cmake --build --preset fuzz -j2
 
 fuzzers="$root/build/fuzz/fuzzers"
 harnesses=$(sed -nE 's/^ +X\(([a-z_]+), [A-Za-z]+\).*/\1/p' tests/fuzz/harnesses/fuzz_harness.h)
+if [ $# -gt 0 ]; then harnesses="$*"; fi
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
@@ -53,15 +56,11 @@ for h in $harnesses; do
   after=$(find "$artifacts" -type f | wc -l)
   crashes=$((after - before))
   for f in "$artifacts"/*; do
-    [ -f "$f" ] && cp -n "$f" "tests/fuzz/crashes/$h/"
+    if [ -f "$f" ]; then cp -n "$f" "tests/fuzz/crashes/$h/"; fi
   done
-  execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | \
-          awk '{s+=$1} END {print s+0}')
-  if [ "$execs" = 0 ]; then
-    # The progress lines ("#N: cov: ..." of -fork, "#N<tab>..." otherwise) start at the margin;
-    # a sanitizer's stack frames ("    #0 0x...") do not.
-    execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
-  fi
+  # The executions: the last progress line ("#N: cov: ..." with -fork); progress lines start at
+  # the margin, a sanitizer's stack frames ("    #0 0x...") do not.
+  execs=$( (grep -oE '^#[0-9]+' "$log" || true) | tail -1 | tr -d '#')
   line=$(printf '%-18s executions %12s   crashes %s' "$h" "${execs:-0}" "$crashes")
   echo "$line"
   summary+=("$line")

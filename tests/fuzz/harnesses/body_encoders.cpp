@@ -80,6 +80,38 @@ std::pair<QVariant, QJsonValue> value(Input& in, int depth) {
     }
 }
 
+// The same JSON, key by key. QJsonObject's own == compares in its key order, which in Qt 6.4
+// differs between keys it read (UTF-8) and keys inserted (UTF-16) beyond the first plane.
+bool same(const QJsonValue& a, const QJsonValue& b) {
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (auto it = x.begin(); it != x.end(); ++it) {
+            if (!y.contains(it.key()) || !same(it.value(), y.value(it.key()))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.isArray() && b.isArray()) {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            if (!same(x.at(i), y.at(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
 } // namespace
 
 int fuzzBodyEncoders(const std::uint8_t* data, std::size_t size) {
@@ -103,7 +135,7 @@ int fuzzBodyEncoders(const std::uint8_t* data, std::size_t size) {
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     FUZZ_REQUIRE(error.error == QJsonParseError::NoError);
     FUZZ_REQUIRE(doc.isObject());
-    FUZZ_REQUIRE(doc.object() == expected);
+    FUZZ_REQUIRE(same(doc.object(), expected));
     // The keys are written in the order given.
     qsizetype at = 0;
     for (const QString& key : keys) {

@@ -8,15 +8,21 @@
 #include "app/common/util/redact.h"
 #include "app/common/web/qemi_scheme_handler.h"
 
+#include <QRegularExpression>
+
 namespace qemi::fuzz {
 namespace {
 
 const QString kPrefix = QString::fromLatin1(LinkListener::kSignInPrefix);
 
-// Whether text holds the token anywhere but inside the words around it (a one-letter token is
-// found in "open" too).
-bool shows(const QString& text, const QString& token, const QString& around) {
-    return text.count(token) > around.count(token);
+// Whether a redacted text shows the token. The masks the redaction writes (the sign-in prefix or
+// "Bearer " followed by "***") are taken out first: a token such as "*\"" is found in
+// "qemi://token/***\"" without a character of it shown.
+bool shows(QString text, const QString& token) {
+    static const QRegularExpression mask(QStringLiteral(R"((qemi://token/|Bearer\s+)\*\*\*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    text.replace(mask, QStringLiteral(" "));
+    return text.contains(token);
 }
 
 } // namespace
@@ -46,12 +52,9 @@ int fuzzSignInLink(const std::uint8_t* data, std::size_t size) {
         FUZZ_REQUIRE(c.unicode() >= 0x21 && c.unicode() <= 0x7e);
     }
     // What a log line shows of a text holding the link, or of the header holding the token.
-    const QString around = QStringLiteral("open qemi://token/***/ now Authorization: Bearer ***");
-    FUZZ_REQUIRE(!shows(redactSecrets(QStringLiteral("open ") + link + QStringLiteral(" now")),
-                        *token, around));
-    FUZZ_REQUIRE(
-        !shows(redactSecrets(QStringLiteral("Authorization: Bearer ") + *token), *token, around));
-    FUZZ_REQUIRE(!shows(redacted, *token, around));
+    FUZZ_REQUIRE(!shows(redactSecrets(QLatin1Char(' ') + link + QLatin1Char(' ')), *token));
+    FUZZ_REQUIRE(!shows(redactSecrets(QStringLiteral("Bearer ") + *token), *token));
+    FUZZ_REQUIRE(!shows(redacted, *token));
     return 0;
 }
 
