@@ -75,6 +75,14 @@ private slots:
                                       << "-";
         QTest::newRow("only an escaped slash") << "qemi://token/%2F/"
                                                << "/";
+        // A "%" that does not start an escape of two hex digits: the link is not a sign-in link
+        // (decoding it anyway made "%0<" the token "<"; the sign_in_link fuzzer's finding).
+        QTest::newRow("malformed escape") << "qemi://token/ab%0<cd/"
+                                          << "-";
+        QTest::newRow("percent at the end") << "qemi://token/abc%"
+                                            << "-";
+        QTest::newRow("escaped percent") << "qemi://token/ab%25cd/"
+                                         << "ab%cd";
     }
     void signInLinks() {
         QFETCH(QString, link);
