@@ -15,12 +15,14 @@ namespace {
 
 const QString kPrefix = QString::fromLatin1(LinkListener::kSignInPrefix);
 
-// Whether a redacted text shows the token. The masks the redaction writes (the sign-in prefix or
-// "Bearer " followed by "***") are taken out first: a token such as "*\"" is found in
-// "qemi://token/***\"" without a character of it shown.
+// Whether a redacted text shows the token. What the redaction writes in place of a token is
+// taken out first: the sign-in prefix or "Bearer " with the "***" mask and the closing "/",
+// quotes or brackets it keeps at the end of the link. A token such as "*\"" or "/" is found in
+// "qemi://token/***\"" or "qemi://token/***/" without a character of it shown.
 bool shows(QString text, const QString& token) {
-    static const QRegularExpression mask(QStringLiteral(R"((qemi://token/|Bearer\s+)\*\*\*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression mask(
+        QStringLiteral(R"((qemi://token/|Bearer\s+)\*\*\*/?["'<>)\]},;]*(?=\s|$))"),
+        QRegularExpression::CaseInsensitiveOption);
     text.replace(mask, QStringLiteral(" "));
     return text.contains(token);
 }
