@@ -145,7 +145,7 @@ bool SingleInstance::handOffTo(const QString& name, const QString& link, int tim
         socket.abort();
         return false;
     }
-    socket.write(link.toUtf8() + '\n');
+    socket.write(lineForLink(link));
     if (!socket.waitForBytesWritten(timeoutMs)) {
         return false;
     }
@@ -183,6 +183,14 @@ bool SingleInstance::listenOn(const QString& name) {
     return true;
 }
 
+QByteArray SingleInstance::lineForLink(const QString& link) {
+    return link.toUtf8() + '\n';
+}
+
+QString SingleInstance::linkFromLine(const QByteArray& line) {
+    return QString::fromUtf8(line).trimmed();
+}
+
 void SingleInstance::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!peerIsSameUser(socket, false)) {
@@ -200,7 +208,7 @@ void SingleInstance::accept() {
             if (!socket->canReadLine()) {
                 return;
             }
-            const QString link = QString::fromUtf8(socket->readLine()).trimmed();
+            const QString link = linkFromLine(socket->readLine());
             socket->write("ok\n");
             socket->flush();
             socket->disconnectFromServer();

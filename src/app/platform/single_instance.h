@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -25,6 +26,11 @@ public:
     static bool handOff(const QString& link, int timeoutMs = 1000);
     // The same with the server's name given.
     static bool handOffTo(const QString& name, const QString& link, int timeoutMs = 1000);
+
+    // The line a later start writes for link, and the link the running instance reads back from
+    // a line (blank around it trimmed; empty: "show yourself").
+    static QByteArray lineForLink(const QString& link);
+    static QString linkFromLine(const QByteArray& line);
 
     // Starts listening. Returns false when it could not (then links only come from the command
     // line of this process).

@@ -75,6 +75,14 @@ private slots:
                                       << "-";
         QTest::newRow("only an escaped slash") << "qemi://token/%2F/"
                                                << "/";
+        // A "%" that does not start an escape of two hex digits: the link is not a sign-in link
+        // (decoding it anyway made "%0<" the token "<"; the sign_in_link fuzzer's finding).
+        QTest::newRow("malformed escape") << "qemi://token/ab%0<cd/"
+                                          << "-";
+        QTest::newRow("percent at the end") << "qemi://token/abc%"
+                                            << "-";
+        QTest::newRow("escaped percent") << "qemi://token/ab%25cd/"
+                                         << "ab%cd";
     }
     void signInLinks() {
         QFETCH(QString, link);
@@ -156,6 +164,16 @@ private slots:
                                    << "qemi://token/*** qemi://token/***/";
         QTest::newRow("end of the line") << "qemi://token/a/b/c"
                                          << "qemi://token/***";
+        // A token may hold any visible character: quotes and brackets inside it are redacted
+        // with it (the fuzzer's sign_in_link finding), those closing the text around it stay.
+        QTest::newRow("quote first") << "opened qemi://token/'ab<cd\"ef/ now"
+                                     << "opened qemi://token/***/ now";
+        QTest::newRow("quoted link") << "<a href=\"qemi://token/a'b/\">"
+                                     << "<a href=\"qemi://token/***/\">";
+        QTest::newRow("bearer token with a quote") << "Authorization: Bearer 'ab\"c, next"
+                                                   << "Authorization: Bearer ***, next";
+        QTest::newRow("bearer token quoted") << "{\"Authorization\": \"Bearer s3cr3t\"}"
+                                             << "{\"Authorization\": \"Bearer ***\"}";
     }
     void redactionCoversTheWholeToken() {
         QFETCH(QString, text);

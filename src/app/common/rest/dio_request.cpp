@@ -1,5 +1,7 @@
 #include "app/common/rest/dio_request.h"
 
+#include "app/common/rest/answer_decoding.h"
+
 #include "app/common/rest/dio_interceptor.h"
 #include "app/common/rest/header.h"
 #include "app/common/rest/network_access.h"
@@ -39,12 +41,6 @@ ApiResult::Error transportError(QNetworkReply::NetworkError error) {
     default:
         return ApiResult::Error::Connection;
     }
-}
-
-bool isJsonType(const QByteArray& contentType) {
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
-    return type == "application/json" ||
-           (type.startsWith("application/") && type.endsWith("+json"));
 }
 
 bool isRedirect(int status) {
@@ -180,29 +176,8 @@ void DioRequest::onFinished(QNetworkReply* reply) {
             << "redirect not followed:" << shown(m_currentUrl) << "->" << shown(target);
     }
 
-    const bool success = result.statusCode >= 200 && result.statusCode <= 299;
     const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (isJsonType(type) && !(success && m_plan.rawBytes)) {
-        if (result.body.trimmed().isEmpty()) {
-            result.isJson = true;
-            result.data = QJsonValue(QJsonValue::Null);
-        } else {
-            QJsonParseError parseError{};
-            const QJsonDocument doc = QJsonDocument::fromJson(result.body, &parseError);
-            if (parseError.error == QJsonParseError::NoError) {
-                result.isJson = true;
-                result.data = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-            } else if (success) {
-                result.error = ApiResult::Error::Decode;
-                result.errorText = parseError.errorString();
-            }
-        }
-    }
-    if (!success) {
-        result.error = ApiResult::Error::BadResponse;
-        result.errorText =
-            QStringLiteral("the portal answered with status %1").arg(result.statusCode);
-    }
+    result = decodeAnswer(result.statusCode, type, std::move(result.body), m_plan.rawBytes);
     complete(std::move(result));
 }
 

@@ -16,6 +16,16 @@ bool initialUriIsHandled = false;
 
 LinkListener::LinkListener(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+bool isHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+} // namespace
+
 std::optional<QString> LinkListener::tokenFromLink(const QString& link) {
     const QLatin1String prefix(kSignInPrefix);
     if (!link.startsWith(prefix)) {
@@ -27,6 +37,15 @@ std::optional<QString> LinkListener::tokenFromLink(const QString& link) {
     QString encoded = link.mid(prefix.size());
     if (encoded.endsWith(QLatin1Char('/'))) {
         encoded.chop(1);
+    }
+    // Every "%" starts an escape of two hex digits; anything else is not a link a browser or the
+    // web engine wrote, and its decoding would be some other text.
+    for (qsizetype i = encoded.indexOf(QLatin1Char('%')); i >= 0;
+         i = encoded.indexOf(QLatin1Char('%'), i + 1)) {
+        if (i + 2 >= encoded.size() || !isHexDigit(encoded.at(i + 1)) ||
+            !isHexDigit(encoded.at(i + 2))) {
+            return std::nullopt;
+        }
     }
     const QString token = QUrl::fromPercentEncoding(encoded.toUtf8());
     if (token.isEmpty() || token.size() > kMaxTokenLength) {

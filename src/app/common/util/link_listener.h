@@ -25,9 +25,9 @@ public:
     explicit LinkListener(QObject* parent = nullptr);
 
     // The token a sign-in link carries: the text after "qemi://token/" without one trailing "/",
-    // percent-decoded once. Nothing when the link is not a sign-in link or its token is empty,
-    // longer than kMaxTokenLength or holds anything but visible ASCII (no space, CR, LF or other
-    // control character).
+    // percent-decoded once. Nothing when the link is not a sign-in link, holds a "%" that does
+    // not start an escape of two hex digits, or its token is empty, longer than kMaxTokenLength
+    // or holds anything but visible ASCII (no space, CR, LF or other control character).
     static std::optional<QString> tokenFromLink(const QString& link);
 
     // A sign-in link is accepted only while the gate allows it for its source (by default,

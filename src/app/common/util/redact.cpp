@@ -8,16 +8,20 @@ constexpr QLatin1String kSignInPrefix("qemi://token/");
 }
 
 QString redactSecrets(QString text) {
-    // The whole token, "/" inside it included, up to the next space, quote or angle bracket; a
-    // closing "/" stays.
+    // The whole token: every character up to the next space, "/", quotes and brackets inside it
+    // included (a sign-in link's token may hold any visible character). Only the link's closing
+    // "/" and the quotes, brackets, commas or ";" that close the text around it stay, and never
+    // in place of the whole token.
     static const QRegularExpression link(
-        QStringLiteral(R"((qemi://token/)[^\s"'<>]*?(/?)(?=[\s"'<>]|$))"),
+        QStringLiteral(R"((qemi://token/)(?:\S+?|)(/?["'<>)\]},;]*)(?=\s|$))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)[^\s"',;]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // The same for a bearer header's token.
+    static const QRegularExpression bearer(
+        QStringLiteral(R"((Bearer\s+)\S+?(["'<>)\]},;]*)(?=\s|$))"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression query(QStringLiteral(R"(([?&]token=)[^&\s"'#]+)"));
     text.replace(link, QStringLiteral("\\1***\\2"));
-    text.replace(bearer, QStringLiteral("\\1***"));
+    text.replace(bearer, QStringLiteral("\\1***\\2"));
     text.replace(query, QStringLiteral("\\1***"));
     return text;
 }
