@@ -172,7 +172,9 @@ void NetworkImage::paint(QPainter* painter) {
         return;
     }
     painter->setClipRect(QRectF(QPointF(0, 0), box));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Scaled pictures are filtered: unfiltered, a picture drawn at another size (a thumbnail on
+    // a screen scaled 2x) turns blocky. The item repaints only when its picture or size changes.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawImage(target, m_image);
 }
 
