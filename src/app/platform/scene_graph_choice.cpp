@@ -11,12 +11,24 @@ namespace qemi {
 
 Q_LOGGING_CATEGORY(lcGraphics, "qemi.graphics")
 
-SceneGraph chooseSceneGraph(const QString& setting, const QByteArray& openGlRenderer) {
+namespace {
+
+// What the setting asks for; empty for "auto" or nothing.
+std::optional<SceneGraph> askedFor(const QString& setting) {
     if (setting.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0) {
         return SceneGraph::Software;
     }
     if (setting.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
         return SceneGraph::OpenGL;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SceneGraph chooseSceneGraph(const QString& setting, const QByteArray& openGlRenderer) {
+    if (const std::optional<SceneGraph> asked = askedFor(setting)) {
+        return *asked;
     }
     const QByteArray name = openGlRenderer.toLower();
     const bool processor = name.isEmpty() || name.contains("llvmpipe") ||
@@ -26,11 +38,8 @@ SceneGraph chooseSceneGraph(const QString& setting, const QByteArray& openGlRend
 }
 
 std::optional<SceneGraph> earlySceneGraphChoice(const QString& setting, bool graphicsDevice) {
-    if (setting.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0) {
-        return SceneGraph::Software;
-    }
-    if (setting.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
-        return SceneGraph::OpenGL;
+    if (const std::optional<SceneGraph> asked = askedFor(setting)) {
+        return asked;
     }
     if (!graphicsDevice) {
         return SceneGraph::Software;
@@ -111,9 +120,7 @@ QByteArray applySceneGraphChoice() {
         return {};
     }
     const QString setting = qEnvironmentVariable("QEMI_RENDERER");
-    const bool asked = setting.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0 ||
-                       setting.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0;
-    const QByteArray renderer = asked ? QByteArray() : openGlRendererName();
+    const QByteArray renderer = askedFor(setting) ? QByteArray() : openGlRendererName();
     if (chooseSceneGraph(setting, renderer) == SceneGraph::Software) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         qCInfo(lcGraphics).noquote()

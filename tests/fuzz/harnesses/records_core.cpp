@@ -2,6 +2,7 @@
 // way the API client decodes it, and then what reads them next: the lecture rows and the quiz
 // cards. Every body is tried as each record: only JsonError may come out of a reader.
 #include "fuzz_harness.h"
+#include "try_record.h"
 
 #include "app/common/rest/answer_decoding.h"
 #include "app/data/json_reader.h"
@@ -16,14 +17,6 @@
 
 namespace qemi::fuzz {
 namespace {
-
-template <class Read> void tryRecord(Read read) {
-    try {
-        read();
-    } catch (const JsonError&) {
-        // A broken record: the callers show their failure state.
-    }
-}
 
 void lectureRows(const VideosResponseModel& videos) {
     for (qsizetype i = 0; i < videos.data.size(); ++i) {

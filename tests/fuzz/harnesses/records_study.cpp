@@ -2,6 +2,7 @@
 // read from an answer body the way the API client decodes it, and then what reads them next.
 // Every body is tried as each record: only JsonError may come out of a reader.
 #include "fuzz_harness.h"
+#include "try_record.h"
 
 #include "app/common/download/download_manager.h"
 #include "app/common/download/save_rule.h"
@@ -17,13 +18,6 @@
 
 namespace qemi::fuzz {
 namespace {
-
-template <class Read> void tryRecord(Read read) {
-    try {
-        read();
-    } catch (const JsonError&) {
-    }
-}
 
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
