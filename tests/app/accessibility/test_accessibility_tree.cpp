@@ -279,27 +279,36 @@ private slots:
         QCOMPARE(focusedName(m_window), QString("Search"));
     }
 
-    // Enter and Space on a sidebar entry open its section, as a click does.
+    // Enter and Space on a sidebar entry open its section, as a click does; the keyboard stays on
+    // the entry, so Tab goes on to the next one rather than back to the first.
     void keysOpenSections_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("next");
         QTest::newRow("Return") << int(Qt::Key_Return) << "Files"
-                                << "/filesSubView";
+                                << "/filesSubView"
+                                << "Career Guide";
         QTest::newRow("Enter") << int(Qt::Key_Enter) << "Feedback"
-                               << "/feedbackSubView";
+                               << "/feedbackSubView"
+                               << "Contact Us";
         QTest::newRow("Space") << int(Qt::Key_Space) << "Profile"
-                               << "/profileSubView";
+                               << "/profileSubView"
+                               << "Videos";
     }
     void keysOpenSections() {
         QFETCH(int, key);
         QFETCH(QString, entry);
         QFETCH(QString, route);
+        QFETCH(QString, next);
         openSection(SidebarMenu::home);
         QVERIFY2(tabTo(entry), qPrintable(m_trail.join(", ")));
         press(Qt::Key(key));
         QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId), route);
         QVERIFY(waitForPageTransition(m_window, "homeNavigator"));
+        QCOMPARE(focusedName(m_window), entry);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(m_window), next);
     }
 
     // Enter on "Logout" asks; Escape closes the dialog, the student stays signed in and the

@@ -178,6 +178,45 @@ private slots:
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }
 
+    // Every entry's title, and each category's under the open Videos entry, keeps room for its
+    // first letters down to the narrow window: the chevrons give way there rather than leave a
+    // title only an ellipsis.
+    void sidebarTitlesKeepRoom_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("chevron");
+        QTest::newRow("1280") << 1280 << true;
+        QTest::newRow("500") << 500 << false;
+    }
+    void sidebarTitlesKeepRoom() {
+        QFETCH(int, width);
+        QFETCH(bool, chevron);
+        QVERIFY(test::resizeWindow(m_window, width, 800));
+        QQuickItem* sidebar = visibleItems("sidebar").value(0);
+        QVERIFY(sidebar);
+        open(2);
+        m_home->toggleVideoExpansion(true);
+        QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
+        QVERIFY(videos);
+        QTRY_COMPARE(videos->property("openness").toReal(), 1.0);
+        const QList<QQuickItem*> titles = visibleItems("sidebarEntryTitle", sidebar);
+        const QList<QQuickItem*> categories = visibleItems("expansionTileTitle", sidebar);
+        QVERIFY(titles.size() >= 12);
+        QVERIFY(!categories.isEmpty());
+        for (QQuickItem* title : titles + categories) {
+            const QString text = title->property("text").toString();
+            QVERIFY2(title->width() >= qMin(title->implicitWidth(), 30.0),
+                     qPrintable(QString("%1: %2 of %3")
+                                    .arg(text)
+                                    .arg(title->width())
+                                    .arg(title->implicitWidth())));
+        }
+        QCOMPARE(visibleItems("videosEntryChevron", sidebar).size(), chevron ? 1 : 0);
+        saveShot(QString("sidebar-titles-%1x800").arg(width));
+        m_home->toggleVideoExpansion(false);
+        open(0);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
+
     void headerBreakpoint_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wide");

@@ -43,13 +43,16 @@ Item {
         height: titleText.implicitHeight + 14
         radius: 8
         color: tile.headerColor
+        // On a bar too narrow for both, the expand icon gives way to the title.
+        readonly property bool iconShown: width >= 12 + 40 + 8 + 24 + 12
 
         Text {
             id: titleText
+            objectName: "expansionTileTitle"
             anchors.left: parent.left
             anchors.leftMargin: 12
-            anchors.right: icon.left
-            anchors.rightMargin: 8
+            anchors.right: header.iconShown ? icon.left : parent.right
+            anchors.rightMargin: header.iconShown ? 8 : 12
             anchors.verticalCenter: parent.verticalCenter
             text: tile.title
             elide: Text.ElideRight
@@ -60,6 +63,7 @@ Item {
         }
         Image {
             id: icon
+            visible: header.iconShown
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

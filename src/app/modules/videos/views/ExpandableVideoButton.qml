@@ -51,6 +51,9 @@ Item {
     Item {
         id: entry
         objectName: "videosEntryHeader"
+        // In a narrow sidebar the chevron would leave the title no room at all: it gives way,
+        // and the title is cut as the other entries' titles are.
+        readonly property bool chevronShown: width >= 52 + 48 + 36
         y: 4
         width: parent.width
         height: 52
@@ -65,8 +68,9 @@ Item {
             source: "qrc:/assets/icons/video_icon.png"
         }
         Text {
+            objectName: "sidebarEntryTitle"
             x: 14 + 24 + 14
-            width: Math.max(0, parent.width - x - 36)
+            width: Math.max(0, parent.width - x - (entry.chevronShown ? 36 : 0))
             anchors.verticalCenter: parent.verticalCenter
             text: button.title
             elide: Text.ElideRight
@@ -76,6 +80,8 @@ Item {
             font.weight: button.isSelected ? Font.DemiBold : Font.Normal
         }
         Image {
+            objectName: "videosEntryChevron"
+            visible: entry.chevronShown
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

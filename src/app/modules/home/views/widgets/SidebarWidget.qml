@@ -99,6 +99,7 @@ Rectangle {
                         sourceSize.height: 48
                     }
                     Text {
+                        objectName: "sidebarEntryTitle"
                         Layout.fillWidth: true
                         text: entry.modelData.title
                         elide: Text.ElideRight
