@@ -184,7 +184,12 @@ bool SingleInstance::listenOn(const QString& name) {
 }
 
 QByteArray SingleInstance::lineForLink(const QString& link) {
-    return link.toUtf8() + '\n';
+    // One line whatever the link holds: a line break inside travels escaped, as in an address,
+    // so the running client reads the whole link (and refuses it as a fresh start would) rather
+    // than the part before the break.
+    QByteArray line = link.toUtf8();
+    line.replace('\r', "%0D").replace('\n', "%0A");
+    return line + '\n';
 }
 
 QString SingleInstance::linkFromLine(const QByteArray& line) {

@@ -43,6 +43,10 @@ private slots:
         QTest::newRow("text beyond ASCII survives the trip")
             << QString::fromUtf8("qemi://token/\xc3\xa9t\xc3\xa9/")
             << QString::fromUtf8("qemi://token/\xc3\xa9t\xc3\xa9/");
+        // Cut at the break, it would arrive as the sign-in link of another token ("abc").
+        QTest::newRow("a line break arrives escaped, not as a cut link")
+            << "qemi://token/abc\r\ndef/"
+            << "qemi://token/abc%0D%0Adef/";
     }
 
     void inProcessHandOff() {
