@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace qemi;
@@ -401,6 +402,48 @@ private slots:
                    controls, problems);
         leaveScreen(screen);
         QVERIFY2(problems.isEmpty(), qPrintable("\n" + problems.join("\n")));
+    }
+    // A screen reader asks for the tree while the window is resized: walked at each change of
+    // width and each animation frame, across narrow and wide widths, it stays whole, and at the
+    // narrow width every control still has its name.
+    void treeWalkedWhileResizing_data() {
+        QTest::addColumn<QStringList>("screens"); // opened in turn; the last one is resized
+        QTest::newRow("assignments") << QStringList{"assignments"};
+        QTest::newRow("lecture") << QStringList{"videos", "lecture"};
+        QTest::newRow("quiz attempt") << QStringList{"quiz list", "quiz attempt"};
+        QTest::newRow("contact us") << QStringList{"contact us"};
+    }
+    void treeWalkedWhileResizing() {
+        QFETCH(QStringList, screens);
+        for (const QString& screen : screens) {
+            openScreen(screen);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        QVERIFY(settle());
+        screenReaderArrives();
+        QStringList problems;
+        QSet<QObject*> controls;
+        const auto walkAll = [&] {
+            problems.clear();
+            walk(QAccessible::queryAccessibleInterface(m_window), "window", problems, controls);
+        };
+        const QMetaObject::Connection onWidth =
+            connect(m_window, &QWindow::widthChanged, this, walkAll);
+        const QMetaObject::Connection onFrame =
+            connect(m_window, &QQuickWindow::afterAnimating, this, walkAll);
+        const auto unhook = qScopeGuard([&] {
+            disconnect(onWidth);
+            disconnect(onFrame);
+        });
+        for (int width : {500, 900, 360, 1280, 700, 420, 500}) {
+            QVERIFY(resizeWindow(m_window, width, 800));
+            QVERIFY(settle());
+        }
+        walkAll();
+        QVERIFY2(problems.isEmpty(), qPrintable("\n" + problems.join("\n")));
+        QVERIFY(resizeWindow(m_window, 1280, 800));
     }
 };
 

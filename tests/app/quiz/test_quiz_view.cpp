@@ -197,8 +197,24 @@ private slots:
         QCOMPARE(option("A) title")->property("color").value<QColor>(), QColor(0x9C27B0));
         QCOMPARE(option("C) alt")->property("color").value<QColor>(), QColor(0xEEEEEE));
         saveShot("quiz-attempt-1280x800");
-        resize(500);
-        QTRY_VERIFY(option("A) title"));
+        // A question's options share one row on a wide window and stand one per line on a
+        // narrow one, across several changes of width with the answers kept.
+        const auto at = [this](const QString& label) {
+            QQuickItem* item = option(label);
+            return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+        };
+        for (int width : {500, 1280, 420, 900, 500}) {
+            resize(width);
+            QTRY_VERIFY(option("A) title") && option("C) alt"));
+            if (width >= 600) {
+                QCOMPARE(at("A) title").y(), at("C) alt").y());
+                QVERIFY(at("A) title").x() < at("C) alt").x());
+            } else {
+                QCOMPARE(at("A) title").x(), at("C) alt").x());
+                QVERIFY(at("A) title").y() < at("C) alt").y());
+            }
+            QCOMPARE(selectedOptions().size(), 2);
+        }
         saveShot("quiz-attempt-500x800");
         resize(1280);
         QVERIFY(shown("submitQuizButton").isEmpty());

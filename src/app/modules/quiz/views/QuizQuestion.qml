@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Qemi.Core
 import Qemi.Widgets
 import Qemi.Quiz
@@ -48,21 +47,20 @@ Column {
         color: "black"
     }
 
-    // _buildAnswerOption: one row, the width shared equally.
-    RowLayout {
+    // _buildAnswerOption: one row, the width shared equally. (A plain row: Qt 6.4's RowLayout
+    // kept the options a narrowing window had just removed and laid them out once freed.)
+    Row {
+        id: wideRow
         visible: question.wide
         width: question.width
-        spacing: 0
         Repeater {
             id: wideOptions
             model: question.wide ? question.options.length : 0
             Item {
                 id: optionSlot
                 required property int index
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
-                implicitHeight: wideOption.implicitHeight
+                width: wideRow.width / Math.max(1, question.options.length)
+                height: wideOption.implicitHeight
                 AnswerOption {
                     id: wideOption
                     x: 6
