@@ -43,6 +43,29 @@ class TestHomeView : public QObject {
         m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
     }
+    // The window at the given size on the video screen, its sidebar entry fully open (it opens
+    // with an animation); sidebar is set to the sidebar.
+    void openVideosEntry(int width, int height, QQuickItem*& sidebar) {
+        QVERIFY(test::resizeWindow(m_window, width, height));
+        sidebar = visibleItems("sidebar").value(0);
+        QVERIFY(sidebar);
+        open(2);
+        m_home->toggleVideoExpansion(true);
+        QTRY_VERIFY(m_home->videoExpansionExpanded());
+        QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
+        QVERIFY(videos);
+        QTRY_COMPARE(videos->property("openness").toReal(), 1.0);
+    }
+    // Closes the Videos entry (and scrolls the entries back to the top) and goes back to the
+    // home page at 1280 × 800.
+    void closeVideos(QQuickItem* entries = nullptr) {
+        m_home->toggleVideoExpansion(false);
+        if (entries) {
+            QMetaObject::invokeMethod(entries, "positionViewAtBeginning");
+        }
+        open(0);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
     std::unique_ptr<QQuickItem> header(int width) {
         QQmlComponent component(m_shell.app->engine());
         component.setData("import Qemi\nAppHeaderBar { width: " + QByteArray::number(width) +
@@ -137,16 +160,11 @@ private slots:
     void sidebarEntriesScrollAboveTheFooter() {
         QFETCH(int, width);
         QFETCH(int, height);
-        QVERIFY(test::resizeWindow(m_window, width, height));
-        QQuickItem* sidebar = visibleItems("sidebar").value(0);
-        QVERIFY(sidebar);
-        open(2);
-        m_home->toggleVideoExpansion(true);
-        QTRY_VERIFY(m_home->videoExpansionExpanded());
-        // The entry opens with an animation: wait until it is fully open.
-        QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
-        QVERIFY(videos);
-        QTRY_COMPARE(videos->property("openness").toReal(), 1.0);
+        QQuickItem* sidebar = nullptr;
+        openVideosEntry(width, height, sidebar);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         auto* entries = qobject_cast<QQuickItem*>(visibleItems("sidebarEntries", sidebar).value(0));
         QQuickItem* footer = visibleItems("poweredBy", sidebar).value(0);
         QVERIFY(entries && footer);
@@ -172,10 +190,7 @@ private slots:
         QVERIFY(lastRect.bottom() <= foot.top() + 0.5);
         QVERIFY(lastRect.top() >= list.top() - 0.5);
         saveShot(QString("sidebar-videos-open-%1x%2").arg(width).arg(height));
-        m_home->toggleVideoExpansion(false);
-        QMetaObject::invokeMethod(entries, "positionViewAtBeginning");
-        open(0);
-        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        closeVideos(entries);
     }
 
     // Every entry's title, and each category's under the open Videos entry, keeps room for its
@@ -190,14 +205,11 @@ private slots:
     void sidebarTitlesKeepRoom() {
         QFETCH(int, width);
         QFETCH(bool, chevron);
-        QVERIFY(test::resizeWindow(m_window, width, 800));
-        QQuickItem* sidebar = visibleItems("sidebar").value(0);
-        QVERIFY(sidebar);
-        open(2);
-        m_home->toggleVideoExpansion(true);
-        QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
-        QVERIFY(videos);
-        QTRY_COMPARE(videos->property("openness").toReal(), 1.0);
+        QQuickItem* sidebar = nullptr;
+        openVideosEntry(width, 800, sidebar);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const QList<QQuickItem*> titles = visibleItems("sidebarEntryTitle", sidebar);
         const QList<QQuickItem*> categories = visibleItems("expansionTileTitle", sidebar);
         QVERIFY(titles.size() >= 12);
@@ -212,9 +224,7 @@ private slots:
         }
         QCOMPARE(visibleItems("videosEntryChevron", sidebar).size(), chevron ? 1 : 0);
         saveShot(QString("sidebar-titles-%1x800").arg(width));
-        m_home->toggleVideoExpansion(false);
-        open(0);
-        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        closeVideos();
     }
 
     void headerBreakpoint_data() {
