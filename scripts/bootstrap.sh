@@ -16,6 +16,7 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtqml-models
   qml6-module-qtqml-workerscript qml6-module-qtwebchannel qml6-module-qttest
   qml6-module-qt-labs-platform qml6-module-qtcore
+  qml6-module-qt-labs-folderlistmodel qt6-xdgdesktopportal-platformtheme
   qt6-l10n-tools
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri libegl1 fonts-dejavu-core
   dbus gnome-keyring

@@ -101,28 +101,29 @@ ApplicationWindow {
         }
     }
 
-    // The platform's file dialog, for whatever feature asks the FilePicker for a file.
+    // The platform's file dialog, for whatever feature asks the FilePicker for a file. Each
+    // question sets its title, filters and folder before the dialog opens, so an opening never
+    // shows what an earlier question asked.
     Loader {
         id: fileDialog
         active: false
         sourceComponent: FileDialog {
             objectName: "fileDialog"
-            title: FilePicker.title
-            nameFilters: FilePicker.nameFilters
             fileMode: FileDialog.OpenFile
             onAccepted: FilePicker.choose(selectedFile)
             onRejected: FilePicker.cancel()
         }
-        onLoaded: (item as FileDialog).open()
     }
 
     Connections {
         target: FilePicker
         function onRequested() {
-            if (fileDialog.item)
-                (fileDialog.item as FileDialog).open()
-            else
-                fileDialog.active = true
+            fileDialog.active = true
+            const dialog = fileDialog.item as FileDialog
+            dialog.title = FilePicker.title
+            dialog.nameFilters = FilePicker.nameFilters
+            dialog.currentFolder = FilePicker.folder
+            dialog.open()
         }
     }
 }

@@ -13,6 +13,8 @@
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
 #include "app/modules/widgets/network_image.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/file_picker.h"
 #include "app/platform/screen_activity.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
@@ -61,6 +63,9 @@ void MyApp::start() {
     // The session's end also ends the web views' sign-in state.
     WebProfile::installSessionCleanup();
     connect(&Session::instance(), &Session::ended, this, &NetworkImage::clearCache);
+    // A file dialog that cannot open tells the student so; the feature that asked keeps its state.
+    connect(&FilePicker::instance(), &FilePicker::unavailable, this,
+            [](const QString& text) { showNotification(ToastModel::Error, text); });
     AppTheme::loadFonts();
     InitialBindings::dependencies();
     Navigator& nav = Navigator::instance();

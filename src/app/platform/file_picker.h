@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,23 +23,42 @@ class FilePicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // What the question asked is about: the dialog's title, its filters ("All files (*)" unless
+    // the asker narrowed it) and the folder it opens in. The window reads them as it opens the
+    // dialog, after requested().
     Q_PROPERTY(QString title READ title NOTIFY requested)
-    // The dialog's filters for the question asked ("All files (*)" unless the asker narrowed it).
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY requested)
+    Q_PROPERTY(QUrl folder READ folder NOTIFY requested)
 public:
     using Answer = std::function<void(const std::optional<QString>& path)>;
 
+    // What a file is chosen for: each remembers the folder it was last chosen from.
+    enum class Purpose { HandIn, MessageAttachment, FeedbackAttachment, Picture };
+
+    // The toast when the dialog cannot be opened.
+    static constexpr const char* kUnavailableText = "The file chooser could not be opened.";
+    // Qt Quick's own file dialog, which Qt loads from its resources when it opens one.
+    static constexpr const char* kQuickDialogImplementation =
+        "qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml";
+
     static FilePicker& instance();
-    static FilePicker* create(QQmlEngine*, QJSEngine*);
+    static FilePicker* create(QQmlEngine* engine, QJSEngine*);
 
     // Asks; answer runs later, unless context is destroyed first. nameFilters narrow the files
     // the dialog offers ("Images (*.png *.jpg)"); none: any file.
-    void pick(const QString& title, QObject* context, Answer answer,
+    void pick(Purpose purpose, const QString& title, QObject* context, Answer answer,
               const QStringList& nameFilters = {});
     // Asks for one picture (the image picker).
     void pickImage(const QString& title, QObject* context, Answer answer);
     const QString& title() const { return m_title; }
     QStringList nameFilters() const;
+    QUrl folder() const { return QUrl::fromLocalFile(m_folder); }
+
+    // Where the dialog opens for a purpose: the folder a file was last chosen from for it in this
+    // session, else the Documents folder, else the home folder (never the working directory).
+    QString folderFor(Purpose purpose) const;
+    // The session's end: the folders chosen from are forgotten.
+    void forgetFolders();
 
     // The dialog's answers.
     Q_INVOKABLE void choose(const QUrl& file);
@@ -51,18 +71,28 @@ public:
 signals:
     // The window opens its dialog.
     void requested();
+    // The dialog could not be opened (the question is dropped; its asker hears nothing).
+    void unavailable(const QString& text);
 
 private:
     // Only instance(): QML would otherwise make an instance of its own, whose dialog no
     // question ever reaches.
-    FilePicker() = default;
+    FilePicker();
     void answer(const std::optional<QString>& path);
+    // Whether the window's dialog can open: Qt Quick's own loads its implementation, which
+    // imports QML modules at run time; errors says why not.
+    bool dialogLoads(QString* errors);
 
     QString m_title;
     QStringList m_nameFilters;
+    QString m_folder;
+    Purpose m_purpose = Purpose::HandIn;
+    QHash<int, QString> m_chosenFolders; // by Purpose
     QPointer<QObject> m_context;
     Answer m_answer;
     std::function<std::optional<QString>()> m_automatic;
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QQmlEngine> m_loadedIn; // the engine whose dialog implementation loaded
 };
 
 } // namespace qemi

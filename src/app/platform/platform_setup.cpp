@@ -1,5 +1,6 @@
 #include "app/platform/platform_setup.h"
 
+#include "app/platform/file_dialog_choice.h"
 #include "app/platform/scene_graph_choice.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ void prepareGuiPlatform() {
     // No LocalScheme flag: the engine would then refuse a web page's navigation to a qemi: link,
     // and the sign-in page's link would never reach the scheme handler.
     QWebEngineUrlScheme::registerScheme(scheme);
+    // The desktop's own file chooser where it has one: chosen before the platform theme loads.
+    applyFileDialogChoice();
     const QByteArray flags =
         webEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
                        qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0);
@@ -42,6 +45,7 @@ QByteArray webEngineFlags(const QByteArray& flags, bool sandboxDisabled) {
 }
 
 void configureApplication() {
+    finishFileDialogChoice();
     QCoreApplication::setApplicationName(QStringLiteral("qemi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QEMI_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("QEMI"));

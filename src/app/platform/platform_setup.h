@@ -7,7 +7,8 @@
 
 namespace qemi {
 
-// Before the application object exists: the qemi web scheme, the graphics API, the web engine.
+// Before the application object exists: the qemi web scheme, the file chooser, the graphics API,
+// the web engine.
 void prepareGuiPlatform();
 // After it exists: names, version, window icon.
 void configureApplication();

@@ -125,7 +125,8 @@ void AssignmentController::setAssigned(bool assigned) {
 }
 
 void AssignmentController::selectFile(qint64 assignmentId) {
-    FilePicker::instance().pick(QStringLiteral("Choose the file to hand in"), this,
+    FilePicker::instance().pick(FilePicker::Purpose::HandIn,
+                                QStringLiteral("Choose the file to hand in"), this,
                                 [this, assignmentId](const std::optional<QString>& path) {
                                     if (!path) {
                                         return; // cancelled: an earlier choice stays

@@ -126,7 +126,8 @@ void ContactUsController::onLoaded(const ApiResult& result) {
 }
 
 void ContactUsController::selectFile() {
-    FilePicker::instance().pick(QStringLiteral("Choose a file to send"), this,
+    FilePicker::instance().pick(FilePicker::Purpose::MessageAttachment,
+                                QStringLiteral("Choose a file to send"), this,
                                 [this](const std::optional<QString>& path) {
                                     if (path) {
                                         setSelectedFile(path); // a cancel keeps the choice

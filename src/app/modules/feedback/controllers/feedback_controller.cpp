@@ -77,7 +77,8 @@ QString FeedbackController::phoneErrorFor(const QString& phone) {
 }
 
 void FeedbackController::pickFiles() {
-    FilePicker::instance().pick(QStringLiteral("Choose the file to attach"), this,
+    FilePicker::instance().pick(FilePicker::Purpose::FeedbackAttachment,
+                                QStringLiteral("Choose the file to attach"), this,
                                 [this](const std::optional<QString>& path) {
                                     if (path) {
                                         m_attachment = *path;
