@@ -2,6 +2,7 @@
 #include "app/modules/widgets/watermark_grid.h"
 #include "app/platform/platform_setup.h"
 
+#include <QFontMetricsF>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -122,6 +123,34 @@ private slots:
 
         window->resize(500, 800);
         QTRY_COMPARE(qemi::test::findItems(window, "watermarkMark").at(1)->x(), 140.0);
+    }
+
+    // Markup in the student's name is drawn as the characters it is: a name that would colour
+    // itself transparent still shows, tags and all.
+    void markupInANameIsDrawnAsText() {
+        const QString name = "<font color=\"#00000000\">Ann</font>";
+        HomeController* home = qemi::test::startHome(m_portal);
+        m_portal.setFault("/api/profile", Fault::withValue("data.data.name", name));
+        mainAppEventBus().fire(AppEvent::LoginSuccess);
+        QTRY_VERIFY(home->hasProfile());
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/");
+        engine.loadData("import QtQuick\nimport Qemi\n"
+                        "Window { width: 800; height: 600; visible: true\n"
+                        "  Item { anchors.fill: parent; Watermark { host: 'pdf' } } }",
+                        QUrl("qrc:/test/watermark-name.qml"));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QQuickItem*> marks = qemi::test::findItems(window, "watermarkMark");
+        QVERIFY(!marks.isEmpty());
+        QQuickItem* nameLine = marks.at(0)->childItems().at(1);
+        const QString shown = nameLine->property("text").toString();
+        QVERIFY(shown.startsWith(name));
+        const QFontMetricsF metrics(nameLine->property("font").value<QFont>());
+        QCOMPARE(qRound(nameLine->property("contentWidth").toReal()),
+                 qRound(metrics.horizontalAdvance(shown)));
+        m_portal.clearFaults();
     }
 };
 

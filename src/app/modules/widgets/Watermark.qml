@@ -36,14 +36,17 @@ Item {
             y: modelData.y
             rotation: WatermarkGrid.rotationDegrees()
 
+            // Plain text: markup in a name ("<font color=...>") must not restyle or hide a mark.
             Text {
                 text: overlay.email
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: Qt.rgba(0, 0, 0, 0.38)
             }
             Text {
                 text: overlay.nameLine
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 color: Qt.rgba(0, 0, 0, 0.38)
