@@ -31,7 +31,10 @@ int main(int argc, char* argv[]) {
     }
 
     qemi::prepareGuiPlatform();
-    QGuiApplication app(argc, argv);
+    // Started for a sign-in link, Qt reads none of the arguments either (-platformpluginpath and
+    // the like would load other code).
+    int qtArgc = launchLink ? 1 : argc;
+    QGuiApplication app(qtArgc, argv);
     qemi::configureApplication();
     qemi::applySceneGraphChoice();
 

@@ -14,8 +14,8 @@ private slots:
         env.insert("QEMI_MEET_HOST", "meet.env.example");
         env.insert("QEMI_WINDOW_SIZE", "800x600");
         AppSettings& s = AppSettings::instance();
-        s.load({"qemi", "--portal", "https://cli.example", "qemi://token/abc/",
-                "--ca-file=/tmp/ca.pem", "--meeting-name", "Student Name"},
+        s.load({"qemi", "--portal", "https://cli.example", "--ca-file=/tmp/ca.pem",
+                "--meeting-name", "Student Name", "extra"},
                env);
         QCOMPARE(s.portalUrl(), QString("https://cli.example"));
         QCOMPARE(s.hmacKey(), QString("abcdefghijklmnopqrstuvwxyzabcdef"));
@@ -24,8 +24,41 @@ private slots:
         QCOMPARE(s.meetingDisplayName(), QString("Student Name"));
         QCOMPARE(s.officeViewerHost(), QString(QEMI_OFFICE_VIEWER_HOST));
         QCOMPARE(s.initialWindowSize(), QSize(800, 600));
-        QCOMPARE(s.remaining(), QStringList{"qemi://token/abc/"});
+        QCOMPARE(s.remaining(), QStringList{"extra"});
         QCOMPARE(s.portalAddress("/api/quiz"), QString("https://cli.example/api/quiz"));
+    }
+
+    // A start for a sign-in link takes the link alone: options beside it (an unquoted link's
+    // pieces, or a launcher's) change nothing and are named in a warning; the environment counts.
+    void optionsBesideASignInLink_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("the link first")
+            << QStringList{"qemi", "qemi://token/abc/", "--portal", "http://127.0.0.1:9"}
+            << "--portal";
+        QTest::newRow("options first, joined values")
+            << QStringList{"qemi", "--ca-file=/tmp/evil.pem", "--portal=http://127.0.0.1:9",
+                           "QEMI://token/abc/"}
+            << "--ca-file --portal";
+        QTest::newRow("the link alone") << QStringList{"qemi", "qemi://token/abc/"} << "";
+    }
+    void optionsBesideASignInLink() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, warning);
+        QProcessEnvironment env;
+        env.insert("QEMI_PORTAL_URL", "https://env.example");
+        if (!warning.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("a sign-in link came with other arguments; they are "
+                                            "ignored: " +
+                                            warning));
+        }
+        AppSettings& s = AppSettings::instance();
+        s.load(arguments, env);
+        QCOMPARE(s.portalUrl(), QString("https://env.example"));
+        QVERIFY(s.caFile() != "/tmp/evil.pem");
+        QCOMPARE(s.remaining().size(), 1);
+        QVERIFY(s.remaining().first().endsWith("://token/abc/"));
     }
 
     void environmentAloneAndTrailingSlash() {

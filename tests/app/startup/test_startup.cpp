@@ -2,9 +2,12 @@
 #include "app/initializer.h"
 #include "app/platform/scheme_registrar.h"
 #include "app/platform/updater.h"
+#include "local_portal.h"
 #include "test_environment.h"
 
+#include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace qemi;
@@ -119,6 +122,31 @@ private slots:
         QVERIFY(Updater::compareVersions("1.10.0", "1.9.9") > 0);
         QCOMPARE(Updater::compareVersions("1.0", "1.0.0"), 0);
         QCOMPARE(Updater::newestItem("<rss><channel><item>").version, QString());
+    }
+
+    // The program started for a sign-in link with options beside it (a launcher that did not
+    // quote the link): it warns, ignores them and talks to the portal of its environment.
+    void optionsBesideALinkAreIgnored() {
+        LocalPortal portal;
+        QVERIFY(portal.listen());
+        QSignalSpy received(&portal, &LocalPortal::requestReceived);
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QEMI_PORTAL_URL", portal.baseUrl().toString());
+        client.setProcessEnvironment(env);
+        client.start(QEMI_CLIENT_BIN, {"qemi://token/abc/", "--portal", "http://127.0.0.1:9",
+                                       "-platformpluginpath", "/nonexistent"});
+        QVERIFY(client.waitForStarted());
+        // The update check at start goes to the environment's portal.
+        QTRY_VERIFY_WITH_TIMEOUT(!portal.requests("/appUpdateFile/window/appcast.xml").isEmpty(),
+                                 30000);
+        client.kill();
+        client.waitForFinished();
+        const QString log = QString::fromUtf8(client.readAllStandardError());
+        QVERIFY2(log.contains("a sign-in link came with other arguments; they are ignored: "
+                              "--portal -platformpluginpath"),
+                 qPrintable(log));
+        QVERIFY(!log.contains("/nonexistent"));
     }
 };
 

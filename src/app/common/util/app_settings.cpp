@@ -1,8 +1,12 @@
 #include "app/common/util/app_settings.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace qemi {
+
+Q_LOGGING_CATEGORY(lcSettings, "qemi.settings")
 
 AppSettings& AppSettings::instance() {
     static AppSettings* settings = new AppSettings;
@@ -44,6 +48,30 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
         }
     }
     m_remaining.clear();
+    // A start for a sign-in link (the system's handler) takes the link and nothing else: a
+    // launcher that does not quote the link must not point the program at another portal.
+    const auto isLink = [](const QString& arg) {
+        return arg.startsWith(QLatin1String("qemi:"), Qt::CaseInsensitive);
+    };
+    if (std::any_of(arguments.cbegin() + std::min<qsizetype>(1, arguments.size()), arguments.cend(),
+                    isLink)) {
+        QStringList ignored;
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            if (isLink(arguments.at(i))) {
+                m_remaining.append(arguments.at(i));
+            } else if (arguments.at(i).startsWith(QLatin1Char('-'))) {
+                ignored.append(arguments.at(i).section(QLatin1Char('='), 0, 0));
+            }
+        }
+        if (arguments.size() - 1 > m_remaining.size()) {
+            // Option names only: a value may be anything.
+            qCWarning(lcSettings).noquote()
+                << "a sign-in link came with other arguments; they are ignored:"
+                << (ignored.isEmpty() ? QStringLiteral("(values only)") : ignored.join(u' '));
+        }
+        finishLoad();
+        return;
+    }
     // arguments[0] is the program.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
@@ -68,6 +96,10 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
             m_remaining.append(arg);
         }
     }
+    finishLoad();
+}
+
+void AppSettings::finishLoad() {
     const QStringList size = m_windowSizeText.split(QLatin1Char('x'));
     if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
         m_windowSize = QSize(size[0].toInt(), size[1].toInt());

@@ -35,7 +35,9 @@ public:
     static AppSettings& instance();
     static AppSettings* create(QQmlEngine*, QJSEngine*);
 
-    // Reads the overrides; arguments that are not settings are left in remaining().
+    // Reads the overrides; arguments that are not settings are left in remaining(). Arguments
+    // that hold a qemi: link (a start by the system's link handler) give the links and nothing
+    // else: every other argument is ignored, with a warning; the environment still counts.
     void load(const QStringList& arguments,
               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
@@ -75,6 +77,8 @@ private:
     QString m_openRoute;
     QSize m_windowSize{1280, 800};
     QStringList m_remaining;
+
+    void finishLoad();
 };
 
 } // namespace qemi
