@@ -418,9 +418,20 @@ private slots:
                               << "pdf";
         QTest::newRow("file deeper") << "files:https://p.example/a/b/c/d.zip"
                                      << MessageContent::File << "https://p.example/a/b/c/d.zip"
-                                     << "c"
+                                     << "d.zip"
                                      << "d"
                                      << "zip";
+        QTest::newRow("a name in the middle shows the saved one")
+            << "files:" + h + "report.pdf/evil.exe" << MessageContent::File
+            << h + "report.pdf/evil.exe"
+            << "evil.exe"
+            << "evil"
+            << "exe";
+        QTest::newRow("a shortcut")
+            << "files:" + h + "syllabus.lnk" << MessageContent::File << h + "syllabus.lnk"
+            << "syllabus.lnk.download"
+            << "syllabus"
+            << "lnk";
         QTest::newRow("file, short address")
             << "files:https://p.example/report.pdf" << MessageContent::File
             << "https://p.example/report.pdf"
@@ -429,7 +440,7 @@ private slots:
             << "pdf";
         QTest::newRow("encoded slashes") << "files:" + h + "..%2F..%2Fevil.txt"
                                          << MessageContent::File << h + "..%2F..%2Fevil.txt"
-                                         << "..%2F..%2Fevil.txt"
+                                         << "evil.txt"
                                          << "evil"
                                          << "txt";
         QTest::newRow("plain text") << "See you in class!" << MessageContent::Text << ""

@@ -100,6 +100,13 @@ private slots:
         QTest::newRow("not a device name") << "COM10.txt" << 0 << "COM10.txt";
         QTest::newRow("trailing dot and space") << "report.pdf. " << 0 << "report.pdf";
         QTest::newRow("trailing dots") << "report..." << 0 << "report";
+        QTest::newRow("shortcut") << "syllabus.lnk" << 0 << "syllabus.lnk.download";
+        QTest::newRow("internet shortcut taken") << "notes.URL" << 1 << "notes(1).URL.download";
+        QTest::newRow("shell command") << "a.scf" << 0 << "a.scf.download";
+        QTest::newRow("library") << "x.library-ms" << 0 << "x.library-ms.download";
+        QTest::newRow("search") << "x.Search-ms " << 0 << "x.Search-ms.download";
+        QTest::newRow("folder settings") << "Desktop.ini" << 0 << "Desktop.ini.download";
+        QTest::newRow("settings of another name") << "desktop.ini.txt" << 0 << "desktop.ini.txt";
     }
     void fileNames() {
         QFETCH(QString, given);

@@ -54,6 +54,16 @@ bool isReservedDeviceName(const QString& base) {
            stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
 }
 
+// Files that Windows Explorer reads as it lists a folder (a shortcut's icon, a folder's
+// settings): saved under such a name, a downloaded file would act before it is opened.
+bool isInterpretedByExplorer(const QString& extension, const QString& name) {
+    static const QStringList extensions{QStringLiteral("url"), QStringLiteral("lnk"),
+                                        QStringLiteral("scf"), QStringLiteral("library-ms"),
+                                        QStringLiteral("search-ms")};
+    return extensions.contains(extension, Qt::CaseInsensitive) ||
+           name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0;
+}
+
 [[noreturn]] void fail(const QString& text) {
     throw std::runtime_error(text.toStdString());
 }
@@ -88,7 +98,8 @@ QString SaveName::fileName(int n) const {
     if (n > 0) {
         b += QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
     }
-    return ext.isEmpty() ? b : b + QLatin1Char('.') + ext;
+    const QString name = ext.isEmpty() ? b : b + QLatin1Char('.') + ext;
+    return isInterpretedByExplorer(ext, name) ? name + QStringLiteral(".download") : name;
 }
 
 QString SaveRule::documentsFolder() {

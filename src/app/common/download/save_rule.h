@@ -20,7 +20,9 @@ struct SaveName {
     // The file name of the n-th choice: n = 0 "notes.pdf", n = 1 "notes(1).pdf", ... The parts
     // are made plain first (SaveRule::plainName); trailing dots and spaces of the name go, an
     // empty base name becomes "download" (".pdf" -> "download.pdf"), a leading "." becomes "_",
-    // and Windows' device names are prefixed with "_" ("CON.pdf" -> "_CON.pdf").
+    // Windows' device names are prefixed with "_" ("CON.pdf" -> "_CON.pdf"), and names that
+    // Windows Explorer interprets as it lists a folder (".url", ".lnk", ".scf", ".library-ms",
+    // ".search-ms", "desktop.ini") get ".download" added ("a.lnk" -> "a.lnk.download").
     QString fileName(int n = 0) const;
 };
 

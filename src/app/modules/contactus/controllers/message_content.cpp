@@ -34,15 +34,9 @@ MessageContent MessageContent::of(const QString& text) {
     // name and the extension.
     content.saveName = DownloadManager::nameFromAddress(url);
     if (content.kind == File) {
-        // The portal's attachment addresses are a host, two folders and the file name, so the
-        // sixth "/"-piece of the text is the name; a shorter address shows its last segment.
-        const QStringList pieces = text.split(QLatin1Char('/'));
-        content.fileName = pieces.size() >= 6
-                               ? pieces.at(5)
-                               : url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
-        if (content.fileName.isEmpty()) {
-            content.fileName = content.address;
-        }
+        // The bubble shows the name the file will be saved under, whatever the address's other
+        // segments say ("…/report.pdf/evil.exe" shows "evil.exe").
+        content.fileName = content.saveName.fileName();
     }
     return content;
 }
