@@ -15,6 +15,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <csignal>
+#include <sys/prctl.h>
 
 using namespace qemi;
 
@@ -151,7 +153,10 @@ int main(int argc, char* argv[]) {
     qemi::test::keepGraphicsDriverLoaded();
     // A session bus of the test's own, with the stand-in portal on it, before the program
     // chooses its file dialog.
+    // Both helpers end with the test, however it ends.
+    const auto endWithTheTest = [] { prctl(PR_SET_PDEATHSIG, SIGTERM); };
     QProcess bus;
+    bus.setChildProcessModifier(endWithTheTest);
     bus.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
     if (!bus.waitForReadyRead(10000)) {
         qCritical("dbus-daemon could not start");
@@ -161,6 +166,7 @@ int main(int argc, char* argv[]) {
     g_answer = qemi::test::writeFile(qemi::test::userFolder() + "/essay.pdf", "%PDF-1.4");
     QProcess portal;
     portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    portal.setChildProcessModifier(endWithTheTest);
     portal.start(QString::fromLocal8Bit(argv[0]),
                  {"--portal-stand-in", QString::fromUtf8(address), g_answer});
     if (!portal.waitForReadyRead(10000) || portal.readLine().trimmed() != "ready") {
