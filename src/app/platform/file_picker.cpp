@@ -35,7 +35,6 @@ void FilePicker::pick(Purpose purpose, const QString& title, QObject* context, A
     m_purpose = purpose;
     m_title = title;
     m_nameFilters = nameFilters;
-    m_folder = folderFor(purpose);
     m_context = context;
     m_answer = std::move(answer);
     if (m_automatic) {

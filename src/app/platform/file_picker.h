@@ -52,7 +52,7 @@ public:
     void pickImage(const QString& title, QObject* context, Answer answer);
     const QString& title() const { return m_title; }
     QStringList nameFilters() const;
-    QUrl folder() const { return QUrl::fromLocalFile(m_folder); }
+    QUrl folder() const { return QUrl::fromLocalFile(folderFor(m_purpose)); }
 
     // Where the dialog opens for a purpose: the folder a file was last chosen from for it in this
     // session, else the Documents folder, else the home folder (never the working directory).
@@ -85,7 +85,6 @@ private:
 
     QString m_title;
     QStringList m_nameFilters;
-    QString m_folder;
     Purpose m_purpose = Purpose::HandIn;
     QHash<int, QString> m_chosenFolders; // by Purpose
     QPointer<QObject> m_context;
