@@ -1,5 +1,6 @@
 #include "app/platform/platform_setup.h"
 
+#include "app/common/util/app_settings.h"
 #include "app/platform/file_dialog_choice.h"
 #include "app/platform/scene_graph_choice.h"
 
@@ -55,7 +56,7 @@ void configureApplication() {
 
 std::optional<QString> launchLinkFrom(const QStringList& arguments) {
     for (const QString& a : arguments) {
-        if (a.startsWith(QLatin1String("qemi:"), Qt::CaseInsensitive)) {
+        if (AppSettings::isLinkArgument(a)) {
             return a;
         }
     }

@@ -50,14 +50,11 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
     m_remaining.clear();
     // A start for a sign-in link (the system's handler) takes the link and nothing else: a
     // launcher that does not quote the link must not point the program at another portal.
-    const auto isLink = [](const QString& arg) {
-        return arg.startsWith(QLatin1String("qemi:"), Qt::CaseInsensitive);
-    };
     if (std::any_of(arguments.cbegin() + std::min<qsizetype>(1, arguments.size()), arguments.cend(),
-                    isLink)) {
+                    isLinkArgument)) {
         QStringList ignored;
         for (qsizetype i = 1; i < arguments.size(); ++i) {
-            if (isLink(arguments.at(i))) {
+            if (isLinkArgument(arguments.at(i))) {
                 m_remaining.append(arguments.at(i));
             } else if (arguments.at(i).startsWith(QLatin1Char('-'))) {
                 ignored.append(arguments.at(i).section(QLatin1Char('='), 0, 0));
@@ -97,6 +94,10 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
         }
     }
     finishLoad();
+}
+
+bool AppSettings::isLinkArgument(const QString& argument) {
+    return argument.startsWith(QLatin1String("qemi:"), Qt::CaseInsensitive);
 }
 
 void AppSettings::finishLoad() {

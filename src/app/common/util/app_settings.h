@@ -52,6 +52,8 @@ public:
     // A route to open once the first screen is up (development option --open-route NAME, or
     // ID:NAME for a nested navigator; QEMI_OPEN_ROUTE).
     QString openRoute() const { return m_openRoute; }
+    // Whether a command-line argument is a sign-in link (qemi:, in any case).
+    static bool isLinkArgument(const QString& argument);
     // Command-line arguments that are not settings (for example a qemi:// link).
     QStringList remaining() const { return m_remaining; }
 
