@@ -1,5 +1,4 @@
 #include "../home/home_window.h"
-#include "app/common/rest/network_access.h"
 #include "app/core/manual_timing.h"
 #include "app/platform/file_picker.h"
 #include "contact_us_fixture.h"
@@ -100,11 +99,7 @@ private slots:
     void initTestCase() {
         Timing::install(&m_timing);
         // Over TLS, as the portal is: its attachment addresses are "files:https://...".
-        const QString certs = LocalPortal::defaultCertDir();
-        QVERIFY(m_portal.setTlsFiles(certs + "/server.pem", certs + "/server.key"));
-        QVERIFY(m_portal.listen());
-        AppSettings::instance().setCaFile(certs + "/ca.pem");
-        NetworkAccess::applyTrustSettings();
+        QVERIFY(test::listenOverTrustedTls(m_portal));
         QVERIFY(m_shell.open(m_portal));
         m_window = m_shell.window;
         m_controller = test::openContactUs(m_shell.home);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/events/event_bus.h"
+#include "app/common/rest/network_access.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
 #include "app/core/navigator.h"
@@ -33,6 +34,18 @@ inline QStringList toastTitles() {
         titles << ToastModel::instance().titleAt(row);
     }
     return titles;
+}
+
+// The local portal over HTTPS with the test certificate, and its CA trusted by the program as
+// the --ca-file setting gives it; true once the portal listens.
+inline bool listenOverTrustedTls(LocalPortal& portal) {
+    const QString certs = LocalPortal::defaultCertDir();
+    if (!portal.setTlsFiles(certs + "/server.pem", certs + "/server.key") || !portal.listen()) {
+        return false;
+    }
+    AppSettings::instance().setCaFile(certs + "/ca.pem");
+    NetworkAccess::applyTrustSettings();
+    return true;
 }
 
 // A signed-in student against the local portal: the start-up bindings, the route table, the

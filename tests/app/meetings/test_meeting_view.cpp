@@ -1,6 +1,5 @@
 #include "../auth/web_test_support.h"
 #include "../home/home_window.h"
-#include "app/common/rest/network_access.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/core/route_names.h"
@@ -68,13 +67,9 @@ class TestMeetingView : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString certs = LocalPortal::defaultCertDir();
-        QVERIFY(m_portal.setTlsFiles(certs + "/server.pem", certs + "/server.key"));
-        QVERIFY(m_portal.listen());
-        AppSettings::instance().setCaFile(certs + "/ca.pem");
+        QVERIFY(test::listenOverTrustedTls(m_portal));
         // "localhost" stands for the Google Meet host here.
         AppSettings::instance().load({"test", "--meet-host", "localhost"}, QProcessEnvironment());
-        NetworkAccess::applyTrustSettings();
         Timing::install(&m_timing);
         QVERIFY(m_shell.open(m_portal));
         m_window = m_shell.window;

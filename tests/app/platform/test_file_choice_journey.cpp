@@ -1,6 +1,5 @@
 #include "../auth/web_test_support.h"
 #include "../home/home_window.h"
-#include "app/common/rest/network_access.h"
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/platform/file_picker.h"
@@ -136,12 +135,8 @@ class TestFileChoiceJourney : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString certs = LocalPortal::defaultCertDir();
-        QVERIFY(m_portal.setTlsFiles(certs + "/server.pem", certs + "/server.key"));
-        QVERIFY(m_portal.listen());
+        QVERIFY(test::listenOverTrustedTls(m_portal));
         AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
-        AppSettings::instance().setCaFile(certs + "/ca.pem");
-        NetworkAccess::applyTrustSettings();
         m_documents = QDir::homePath() + "/Documents";
         QVERIFY(QDir().mkpath(m_documents));
     }
