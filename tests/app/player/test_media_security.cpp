@@ -1,10 +1,13 @@
 #include "app/common/rest/network_access.h"
 #include "app/common/session/session.h"
 #include "app/modules/videos/player/media_headers.h"
+#include "app/modules/videos/player/media_opener.h"
+#include "app/modules/videos/player/relay/media_relay.h"
 #include "playback_fixture.h"
 #include "scripted_server.h"
 #include "test_waits.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -16,12 +19,13 @@ using namespace qemi::test;
 
 // Where the players' requests may go, with real libmpv: media over TLS is verified against the
 // CAs the program trusts, addresses other than https (or http to a loopback host) never reach
-// the player, and the session token never follows a redirect to another origin. Trust only
-// grows within a process, so the refusals over TLS run before the CA is given.
+// the player, and the session token never follows a redirect or a playlist to another origin.
+// Trust only grows within a process, so the refusals over TLS run before the CA is given.
 class TestMediaSecurity : public QObject {
     Q_OBJECT
 
     LocalPortal m_tlsPortal;
+    MediaRelay m_relay;
 
     static VideoPlayer* makePlayer(QObject* parent) {
         return new VideoPlayer({QStringLiteral("test"), QStringLiteral("error")}, parent);
@@ -38,8 +42,8 @@ private slots:
     }
     void cleanup() { resetAppState(); }
 
-    // The player itself verifies certificates: a lecture over TLS with a certificate nobody
-    // trusts fails to open, and not one request (so no header) reaches the portal.
+    // Certificates are verified on the player's way too: a lecture over TLS with a certificate
+    // nobody trusts fails to open, and not one request (so no header) reaches the portal.
     void playerRefusesAnUntrustedCertificate() {
         AppSettings::instance().setPortalUrl(m_tlsPortal.baseUrl().toString());
         m_tlsPortal.reset();
@@ -48,7 +52,11 @@ private slots:
         QSignalSpy failed(player, &VideoPlayer::openFailed);
         QSignalSpy opened(player, &VideoPlayer::opened);
         const QUrl url(m_tlsPortal.baseUrl().toString() + lecture720p);
-        player->open(url, MediaHeaders::lecture(url, m_tlsPortal.issueToken()), true);
+        const QString token = m_tlsPortal.issueToken();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^media not fetched"));
+        MediaOpener opener(player, &m_relay);
+        opener.open(
+            url, [token](const QUrl& hop) { return MediaHeaders::lecture(hop, token); }, true);
         QVERIFY(failed.wait(20000));
         QCOMPARE(opened.size(), 0);
         QCOMPARE(m_tlsPortal.requests().size(), 0);
@@ -109,7 +117,7 @@ private slots:
         QSignalSpy failed(player, &VideoPlayer::openFailed);
         QSignalSpy opened(player, &VideoPlayer::opened);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^media address refused"));
-        player->open(QUrl(address), {}, true);
+        player->open(QUrl(address), true);
         QVERIFY(failed.wait(10000));
         QCOMPARE(opened.size(), 0);
         QVERIFY(!player->isLoaded());
@@ -147,6 +155,46 @@ private slots:
             [](const ScriptedServer::Received& r) { return r.path == "/media/v.mp4"; });
         QVERIFY(asked != portal.received().cend());
         QCOMPARE(asked->header("authorization"), "Bearer " + Session::instance().token().toUtf8());
+    }
+
+    // A lecture that is an HLS playlist on the portal, its segment on another origin: the
+    // player asks only the relay; the playlist is fetched with the token and the signed nonce,
+    // the segment without the token; and the lecture plays.
+    void playlistPartsOnAnotherOriginGetNoToken() {
+        QFile media(mediaFile());
+        QVERIFY(media.open(QIODevice::ReadOnly));
+        ScriptedServer other;
+        QVERIFY(other.listen());
+        other.answer("/cdn/part-1.mp4", "video/mp4", media.readAll());
+        ScriptedServer portal;
+        QVERIFY(portal.listen());
+        portal.answer("/media/lecture.m3u8", "application/vnd.apple.mpegurl",
+                      "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:30\n#EXTINF:20.0,\n" +
+                          other.baseUrl().toUtf8() + "/cdn/part-1.mp4\n#EXT-X-ENDLIST\n");
+        AppSettings::instance().setPortalUrl(portal.baseUrl());
+        QObject owner;
+        VideoPlayer* player = makePlayer(&owner);
+        player->videoController(); // its frames are taken, so playback moves on
+        QSignalSpy opened(player, &VideoPlayer::opened);
+        MediaOpener opener(player, &m_relay);
+        opener.open(
+            QUrl(portal.baseUrl() + "/media/lecture.m3u8"),
+            [](const QUrl& hop) { return MediaHeaders::lecture(hop, QStringLiteral("T0K")); },
+            true);
+        QVERIFY(opened.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2, 20000);
+
+        QVERIFY(!portal.received().isEmpty());
+        for (const ScriptedServer::Received& r : portal.received()) {
+            QCOMPARE(r.path, QByteArray("/media/lecture.m3u8"));
+            QCOMPARE(r.header("authorization"), QByteArray("Bearer T0K"));
+            QVERIFY(!r.header("noune").isEmpty() && !r.header("hash").isEmpty());
+        }
+        QVERIFY(!other.received().isEmpty());
+        for (const ScriptedServer::Received& r : other.received()) {
+            QCOMPARE(r.path, QByteArray("/cdn/part-1.mp4"));
+            QVERIFY(!r.hasHeader("authorization"));
+        }
     }
 };
 

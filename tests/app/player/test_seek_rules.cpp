@@ -1,6 +1,7 @@
 #include "app/common/util/app_settings.h"
 #include "app/modules/videos/player/media_headers.h"
 #include "app/modules/videos/player/seek_rules.h"
+#include "app/modules/videos/player/video_player.h"
 #include "app/modules/videos/player/video_surface.h"
 #include "test_environment.h"
 
@@ -133,14 +134,14 @@ private slots:
         QFETCH(bool, withToken);
         AppSettings::instance().setPortalUrl(portal);
         const QUrl url(address);
-        const VideoPlayer::Headers welcome = MediaHeaders::welcome(url, "T0K");
-        const VideoPlayer::Headers lecture = MediaHeaders::lecture(url, "T0K");
+        const GuardedGet::Headers welcome = MediaHeaders::welcome(url, "T0K");
+        const GuardedGet::Headers lecture = MediaHeaders::lecture(url, "T0K");
         QList<QByteArray> names;
         for (const auto& h : lecture) {
             names << h.first;
         }
         if (withToken) {
-            QCOMPARE(welcome, (VideoPlayer::Headers{{"authorization", "Bearer T0K"}}));
+            QCOMPARE(welcome, (GuardedGet::Headers{{"authorization", "Bearer T0K"}}));
             QCOMPARE(names, (QList<QByteArray>{"authorization", "hash", "noune"}));
         } else {
             QVERIFY(welcome.isEmpty());

@@ -1,6 +1,8 @@
 #include "app/common/util/app_settings.h"
 #include "app/modules/videos/player/gl_video_surface.h"
 #include "app/modules/videos/player/media_headers.h"
+#include "app/modules/videos/player/media_opener.h"
+#include "app/modules/videos/player/relay/media_relay.h"
 #include "app/modules/videos/player/video_controller.h"
 #include "app/modules/videos/player/video_player.h"
 #include "app/modules/videos/player/video_surface.h"
@@ -25,6 +27,7 @@ class TestVideoSurfaces : public QObject {
 
     LocalPortal m_portal;
     QString m_token;
+    MediaRelay m_relay;
 
     struct Stage {
         std::unique_ptr<QQmlEngine> engine;
@@ -65,7 +68,10 @@ class TestVideoSurfaces : public QObject {
     }
     void play(VideoPlayer* player) {
         const QUrl url(m_portal.baseUrl().toString() + "/media/lectures/lecture-360p.mp4");
-        player->open(url, MediaHeaders::lecture(url, m_token), true);
+        auto* opener = new MediaOpener(player, &m_relay, player);
+        opener->open(
+            url, [token = m_token](const QUrl& hop) { return MediaHeaders::lecture(hop, token); },
+            true);
     }
     static bool softwareSceneGraph(QQuickWindow* window) {
         return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;

@@ -45,9 +45,14 @@ void ScriptedServer::redirect(const QByteArray& path, int status, const QByteArr
 }
 
 void ScriptedServer::json(const QByteArray& path, const QByteArray& body) {
-    m_answers.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-                               body);
+    answer(path, "application/json", body);
+}
+
+void ScriptedServer::answer(const QByteArray& path, const QByteArray& contentType,
+                            const QByteArray& body) {
+    m_answers.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                               "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body);
 }
 
 void ScriptedServer::serve(QTcpSocket* socket) {

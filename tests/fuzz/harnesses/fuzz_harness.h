@@ -50,7 +50,9 @@ private:
     X(body_encoders, fuzzBodyEncoders)                                                             \
     X(hand_off, fuzzHandOff)                                                                       \
     X(portal_multipart, fuzzPortalMultipart)                                                       \
-    X(portal_range, fuzzPortalRange)
+    X(portal_range, fuzzPortalRange)                                                               \
+    X(media_relay, fuzzMediaRelay)                                                                 \
+    X(message_content, fuzzMessageContent)
 
 #define QEMI_FUZZ_DECLARE(name, function) int function(const std::uint8_t* data, std::size_t size);
 QEMI_FUZZ_HARNESSES(QEMI_FUZZ_DECLARE)

@@ -15,6 +15,14 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The answer's status; 0 before its head has arrived.
+int statusOf(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// How far a streamed body is read ahead of its reader.
+constexpr qint64 kStreamBufferBytes = 512 * 1024;
+
 QString shown(const QUrl& url) {
     return redactSecrets(url.toString());
 }
@@ -66,29 +74,88 @@ void GuardedGet::send(const QUrl& url) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, m_options.saveToCache);
     QNetworkReply* reply = NetworkAccess::manager().get(request);
     m_reply = reply;
+    if (m_options.stream) {
+        reply->setReadBufferSize(kStreamBufferBytes);
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onData(reply); });
+    }
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, reply](qint64 received, qint64 total) {
-                if (reply == m_reply) {
-                    emit progress(received, total);
+                if (reply != m_reply) {
+                    return;
                 }
+                if (!m_options.stream && m_options.maxBytes > 0 && received > m_options.maxBytes &&
+                    !isRedirect(statusOf(reply))) {
+                    giveUpTooLarge(reply);
+                    return;
+                }
+                emit progress(received, total);
             });
-    if (m_options.headOnly) {
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onHead(reply); });
-    }
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onHead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
 }
 
 void GuardedGet::onHead(QNetworkReply* reply) {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply != m_reply || !status.isValid() || isRedirect(status.toInt())) {
+    const int status = statusOf(reply);
+    if (reply != m_reply || status == 0 || isRedirect(status) || m_headSeen) {
         return; // a redirect is looked at when its reply has finished
     }
-    m_status = status.toInt();
+    m_headSeen = true;
+    m_status = status;
+    if (m_options.headOnly) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        complete();
+        return;
+    }
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (!m_options.stream && m_options.maxBytes > 0 && announced > m_options.maxBytes) {
+        giveUpTooLarge(reply);
+        return;
+    }
+    if (m_options.stream) {
+        m_headers = reply->rawHeaderPairs();
+        emit headReady();
+    }
+}
+
+void GuardedGet::onData(QNetworkReply* reply) {
+    if (reply == m_reply && m_headSeen) {
+        emit bodyAvailable();
+    }
+}
+
+void GuardedGet::giveUpTooLarge(QNetworkReply* reply) {
+    qCWarning(lcNet).noquote() << "answer given up, larger than" << m_options.maxBytes
+                               << "bytes:" << shown(m_url);
     m_reply = nullptr;
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
-    complete();
+    fail(Error::TooLarge, QStringLiteral("the answer is too large"));
+}
+
+QByteArray GuardedGet::header(const QByteArray& name) const {
+    for (const auto& [key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+qint64 GuardedGet::bytesAvailable() const {
+    return m_body.size() + (m_reply && m_headSeen ? m_reply->bytesAvailable() : 0);
+}
+
+QByteArray GuardedGet::read(qint64 maxBytes) {
+    QByteArray out = m_body.left(maxBytes);
+    m_body.remove(0, out.size());
+    if (m_reply && m_headSeen && out.size() < maxBytes) {
+        out += m_reply->read(maxBytes - out.size());
+    }
+    return out;
 }
 
 void GuardedGet::onFinished(QNetworkReply* reply) {
@@ -96,9 +163,9 @@ void GuardedGet::onFinished(QNetworkReply* reply) {
     if (reply != m_reply) {
         return;
     }
-    m_reply = nullptr;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
+        m_reply = nullptr;
         fail(reply->error() == QNetworkReply::OperationCanceledError ? Error::Cancelled
                                                                      : Error::Transport,
              redactSecrets(reply->errorString()));
@@ -106,6 +173,8 @@ void GuardedGet::onFinished(QNetworkReply* reply) {
     }
     m_status = status.toInt();
     if (isRedirect(m_status)) {
+        m_reply = nullptr;
+        m_headSeen = false;
         const QUrl target =
             m_url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         if (m_redirects >= kMaxRedirects || !RequestPolicy::allowsRedirect(m_url, target)) {
@@ -119,7 +188,28 @@ void GuardedGet::onFinished(QNetworkReply* reply) {
         send(target);
         return;
     }
-    m_body = reply->readAll();
+    if (!m_headSeen) {
+        onHead(reply); // the head and the end arrived together
+        if (m_done || m_error != Error::None) {
+            return;
+        }
+    }
+    m_reply = nullptr;
+    // What the network has not handed over yet is kept; a streamed body is read from here.
+    m_body += reply->readAll();
+    if (!m_options.stream && m_options.maxBytes > 0 && m_body.size() > m_options.maxBytes) {
+        m_body.clear();
+        fail(Error::TooLarge, QStringLiteral("the answer is too large"));
+        return;
+    }
+    if (m_options.stream && reply->error() != QNetworkReply::NoError) {
+        // The body broke off: what came is still readable, and the caller learns it is short.
+        m_error = Error::Transport;
+        m_errorText = redactSecrets(reply->errorString());
+    }
+    if (m_options.stream) {
+        emit bodyAvailable();
+    }
     complete();
 }
 

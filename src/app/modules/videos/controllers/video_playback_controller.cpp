@@ -5,6 +5,7 @@
 #include "app/modules/videos/player/media_headers.h"
 #include "app/modules/videos/player/media_opener.h"
 #include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/relay/media_relay.h"
 #include "app/modules/videos/player/seek_rules.h"
 
 namespace qemi {
@@ -27,8 +28,9 @@ VideoPlaybackController::VideoPlaybackController(QObject* parent)
                               {QStringLiteral("Welcome To QEMI"), QStringLiteral("error")}, this)),
       m_coursePlayer(
           new VideoPlayer({QStringLiteral("Welcome To QEMI"), QStringLiteral("info")}, this)),
-      m_welcomeOpener(new MediaOpener(m_welcomePlayer, this)),
-      m_courseOpener(new MediaOpener(m_coursePlayer, this)) {
+      m_relay(new MediaRelay(this)),
+      m_welcomeOpener(new MediaOpener(m_welcomePlayer, m_relay, this)),
+      m_courseOpener(new MediaOpener(m_coursePlayer, m_relay, this)) {
     connect(&Session::instance(), &Session::ended, this, &VideoPlaybackController::endSession);
     // An address refused or unreachable before the player saw it fails as the player's own
     // failures do.

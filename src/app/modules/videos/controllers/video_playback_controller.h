@@ -16,6 +16,7 @@ namespace qemi {
 
 struct ProfileData;
 class MediaOpener;
+class MediaRelay;
 
 // The two players of the session: the welcome video of the home page and the lecture player of
 // the video screen, with the lecture's 1-second position sampling and its 60-second progress
@@ -62,6 +63,7 @@ public:
 
     VideoPlayer* welcomePlayer() const { return m_welcomePlayer; }
     VideoPlayer* coursePlayer() const { return m_coursePlayer; }
+    MediaRelay* mediaRelay() const { return m_relay; }
     VideoController* videoController() const { return m_videoController; }
     VideoController* courseVideoController() const { return m_courseVideoController; }
     bool isCourseVideoPaused() const { return m_isCourseVideoPaused; }
@@ -86,7 +88,9 @@ private:
 
     VideoPlayer* m_welcomePlayer = nullptr;
     VideoPlayer* m_coursePlayer = nullptr;
-    // Each player's media is opened through its opener (the address looked up first).
+    // The players' only way to the network (both players share it); each player's media is
+    // opened on it by the player's opener.
+    MediaRelay* m_relay = nullptr;
     MediaOpener* m_welcomeOpener = nullptr;
     MediaOpener* m_courseOpener = nullptr;
     VideoController* m_videoController = nullptr;

@@ -6,7 +6,7 @@
 
 namespace qemi {
 
-VideoPlayer::Headers MediaHeaders::welcome(const QUrl& url, const QString& token) {
+GuardedGet::Headers MediaHeaders::welcome(const QUrl& url, const QString& token) {
     if (RequestPolicy::check(url) != RequestPolicy::Verdict::WithCredentials) {
         qCDebug(lcPlayer) << "media at" << url.host() << "is opened without the session token";
         return {};
@@ -14,8 +14,8 @@ VideoPlayer::Headers MediaHeaders::welcome(const QUrl& url, const QString& token
     return {{QByteArrayLiteral("authorization"), "Bearer " + token.toUtf8()}};
 }
 
-VideoPlayer::Headers MediaHeaders::lecture(const QUrl& url, const QString& token) {
-    VideoPlayer::Headers headers = welcome(url, token);
+GuardedGet::Headers MediaHeaders::lecture(const QUrl& url, const QString& token) {
+    GuardedGet::Headers headers = welcome(url, token);
     const QMap<QString, QString> signature = AppHashingCryptography::getExtraHashedData();
     for (auto it = signature.cbegin(); it != signature.cend(); ++it) {
         headers.append({it.key().toUtf8(), it.value().toUtf8()});

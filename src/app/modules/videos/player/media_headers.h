@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/videos/player/video_player.h"
+#include "app/common/rest/guarded_get.h"
 
 namespace qemi {
 
@@ -9,10 +9,10 @@ struct MediaHeaders {
     // "authorization: Bearer <token>" only to the portal's own origin (scheme, host and port),
     // over https or plain http to a loopback host: the API client's own rule (RequestPolicy).
     // Elsewhere nothing.
-    static VideoPlayer::Headers welcome(const QUrl& url, const QString& token);
+    static GuardedGet::Headers welcome(const QUrl& url, const QString& token);
     // The same, then the signed nonce ("noune", "hash"), made afresh on every call. The nonce
     // goes to any address: it is a signature, not a secret.
-    static VideoPlayer::Headers lecture(const QUrl& url, const QString& token);
+    static GuardedGet::Headers lecture(const QUrl& url, const QString& token);
 };
 
 } // namespace qemi

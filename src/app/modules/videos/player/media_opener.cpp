@@ -1,46 +1,40 @@
 #include "app/modules/videos/player/media_opener.h"
 
 #include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/relay/media_relay.h"
 #include "app/modules/videos/player/video_player.h"
 
 namespace qemi {
 
-MediaOpener::MediaOpener(VideoPlayer* player, QObject* parent)
-    : QObject(parent), m_player(player) {}
+MediaOpener::MediaOpener(VideoPlayer* player, MediaRelay* relay, QObject* parent)
+    : QObject(parent), m_player(player), m_relay(relay) {}
+
+MediaOpener::~MediaOpener() {
+    cancel();
+}
 
 void MediaOpener::open(const QUrl& url, GuardedGet::HeadersFor headers, bool play) {
     cancel();
-    GuardedGet::Options options;
-    options.headers = [headers](const QUrl& hop) {
-        GuardedGet::Headers list = headers(hop);
-        list.append({QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=0-0")});
-        return list;
-    };
-    options.headOnly = true;
-    GuardedGet* lookup = GuardedGet::start(url, std::move(options), this);
-    m_lookup = lookup;
-    connect(lookup, &GuardedGet::finished, this, [this, lookup, url, headers, play] {
-        if (lookup != m_lookup) {
-            return;
-        }
-        m_lookup = nullptr;
-        if (lookup->error() != GuardedGet::Error::None) {
-            emit failed(lookup->errorText());
-            return;
-        }
-        // Whatever the answer (the player reports a refusal itself), the address is final.
-        const QUrl answered = lookup->url();
-        if (answered != url) {
-            qCDebug(lcPlayer) << "media redirected to" << answered.host();
-        }
-        m_player->open(answered, headers(answered), play);
-    });
+    QString why;
+    if (!GuardedGet::allows(url, false, &why)) {
+        qCWarning(lcPlayer).noquote() << "media address refused:" << why;
+        QMetaObject::invokeMethod(
+            this, [this, why] { emit failed(why); }, Qt::QueuedConnection);
+        return;
+    }
+    const QUrl relayed = m_relay ? m_relay->add(url, std::move(headers), this) : QUrl();
+    if (relayed.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit failed(QStringLiteral("the media relay is not available")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_player->open(relayed, play);
 }
 
 void MediaOpener::cancel() {
-    if (m_lookup) {
-        m_lookup->abort();
-        m_lookup = nullptr;
+    if (m_relay) {
+        m_relay->forget(this);
     }
 }
 

@@ -8,23 +8,22 @@
 
 namespace qemi {
 
+class MediaRelay;
 class VideoPlayer;
 
-// Opens media in one player without letting the player's own HTTP client decide where the
-// headers go: that client re-sends every header on a redirect, to any origin and down to plain
-// http. The address is looked up first (a request for its first byte through GuardedGet: the
-// request policy on every hop, each hop with the headers chosen for it), and the player is handed
-// the address that answered, with the headers chosen for that address. An address the policy
-// refuses (file:, lavfi:, plain http to a remote host, ...) or that cannot be reached (a
-// certificate nobody trusts) is never handed to the player: failed() tells why.
+// Opens media in one player through the media relay: the player gets the relay's address for
+// the media and no header at all, and the relay fetches the media with the headers chosen for
+// each hop. An address the request policy refuses (file:, lavfi:, plain http to a remote host,
+// ...) never reaches the player: failed() tells why.
 class MediaOpener : public QObject {
     Q_OBJECT
 public:
-    explicit MediaOpener(VideoPlayer* player, QObject* parent = nullptr);
+    MediaOpener(VideoPlayer* player, MediaRelay* relay, QObject* parent = nullptr);
+    ~MediaOpener() override;
 
-    // Replaces any opening still looking up its address.
+    // Replaces the opening before it: its addresses on the relay are forgotten.
     void open(const QUrl& url, GuardedGet::HeadersFor headers, bool play);
-    // Forgets an opening still looking up its address.
+    // Forgets the current opening's addresses on the relay; their transfers stop.
     void cancel();
 
 signals:
@@ -32,7 +31,7 @@ signals:
 
 private:
     VideoPlayer* m_player;
-    QPointer<GuardedGet> m_lookup;
+    QPointer<MediaRelay> m_relay;
 };
 
 } // namespace qemi

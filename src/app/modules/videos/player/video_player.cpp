@@ -140,7 +140,7 @@ VideoController* VideoPlayer::existingVideoController() const {
     return m_controller;
 }
 
-void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
+void VideoPlayer::open(const QUrl& url, bool play) {
     if (!handle()) {
         emit openFailed(QStringLiteral("the player is not available"));
         return;
@@ -165,24 +165,9 @@ void VideoPlayer::open(const QUrl& url, const Headers& headers, bool play) {
     }
     m_pendingUrl = url.toString(QUrl::FullyEncoded).toUtf8();
 
-    // The headers and the pause flag are written first; the file is loaded once both writes
-    // have been acknowledged (asynchronous requests may otherwise run in any order).
-    QList<QByteArray> lines;
-    for (const auto& [name, value] : headers) {
-        lines.append(name + ": " + value);
-    }
-    QList<mpv_node> items(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        items[i].format = MPV_FORMAT_STRING;
-        items[i].u.string = const_cast<char*>(lines[i].constData());
-    }
-    mpv_node_list list{static_cast<int>(items.size()), items.data(), nullptr};
-    mpv_node node;
-    node.format = MPV_FORMAT_NODE_ARRAY;
-    node.u.list = &list;
-    m_pendingBeforeLoad = 2;
-    mpvApi().set_property_async(m_mpv, tagged(SetHeaders), "http-header-fields", MPV_FORMAT_NODE,
-                                &node);
+    // The pause flag is written first; the file is loaded once the write has been acknowledged
+    // (asynchronous requests may otherwise run in any order).
+    m_pendingBeforeLoad = 1;
     setPaused(!play);
     setFlag("pause", !play, tagged(SetPause));
 }

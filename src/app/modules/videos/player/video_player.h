@@ -53,14 +53,13 @@ public:
         // libmpv's log level for its messages: "error", "info", ...
         QString logLevel;
     };
-    using Headers = QList<QPair<QByteArray, QByteArray>>;
-
     explicit VideoPlayer(const Configuration& configuration, QObject* parent = nullptr);
     ~VideoPlayer() override;
 
-    // Opens url with the request headers (in this order), starting playback at once when play
-    // is true, paused on its first frame otherwise. opened() or openFailed() tells the outcome.
-    void open(const QUrl& url, const Headers& headers, bool play);
+    // Opens url, starting playback at once when play is true, paused on its first frame
+    // otherwise. opened() or openFailed() tells the outcome. The player is never given a
+    // request header: the media relay (MediaOpener) chooses them for each request it makes.
+    void open(const QUrl& url, bool play);
     // Unloads the media; the player stays usable.
     Q_INVOKABLE void stop();
 
@@ -108,7 +107,7 @@ signals:
 
 private:
     enum class Jump { None, Back, Forward };
-    enum Request : quint64 { SetHeaders = 1, SetPause = 2, LoadFile = 3, Other = 4 };
+    enum Request : quint64 { SetPause = 2, LoadFile = 3, Other = 4 };
 
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event& event);
