@@ -42,8 +42,10 @@ inline bool screenshotsWanted() {
 
 namespace qemi::test {
 
-// Waits until the window has drawn one more frame (everything polished and laid out).
-inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000) {
+// Waits until the window has drawn one more frame (everything polished and laid out). The
+// timeout is generous: with a web page beside it and the other suites running, a software-drawn
+// frame can take seconds; the wait ends as soon as the frame is there.
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 20000) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->requestUpdate();
     return frames.wait(timeoutMs);
@@ -85,7 +87,7 @@ inline void saveScreenshot(QQuickWindow* window, const QString& name) {
 // Resizes the window and waits until its content has taken the new size (the window system
 // answers a resize later).
 // Then it waits for the next frame, so the layouts and lists of the new size are built.
-inline bool resizeWindow(QQuickWindow* window, int width, int height, int timeoutMs = 5000) {
+inline bool resizeWindow(QQuickWindow* window, int width, int height, int timeoutMs = 20000) {
     window->resize(width, height);
     const bool resized = QTest::qWaitFor(
         [&] {
