@@ -87,7 +87,9 @@ void Updater::checkForUpdatesInBackground() {
     }
     // The feed goes through the request policy: https (or a loopback host), every redirect
     // checked; no credentials.
-    GuardedGet* get = GuardedGet::start(m_feedUrl, {}, this);
+    GuardedGet::Options options;
+    options.maxBytes = kMaxFeedBytes;
+    GuardedGet* get = GuardedGet::start(m_feedUrl, std::move(options), this);
     connect(get, &GuardedGet::finished, this, [this, get]() {
         if (!get->ok()) {
             qCDebug(lcUpdater) << "update check failed:" << get->status() << get->errorText();

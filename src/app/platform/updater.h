@@ -38,6 +38,9 @@ public:
     enum DownloadState { Idle, Downloading, Saved, Failed };
     Q_ENUM(DownloadState)
 
+    // The largest update feed read; a larger one is given up as a broken one is.
+    static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
+
     static Updater& instance();
     static Updater* create(QQmlEngine*, QJSEngine*);
 

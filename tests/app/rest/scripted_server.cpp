@@ -49,10 +49,11 @@ void ScriptedServer::json(const QByteArray& path, const QByteArray& body) {
 }
 
 void ScriptedServer::answer(const QByteArray& path, const QByteArray& contentType,
-                            const QByteArray& body) {
-    m_answers.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
-                               "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + body);
+                            const QByteArray& body, bool sized) {
+    const QByteArray length =
+        sized ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n" : QByteArray();
+    m_answers.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\n" + length +
+                               "Connection: close\r\n\r\n" + body);
 }
 
 void ScriptedServer::serve(QTcpSocket* socket) {

@@ -28,8 +28,10 @@ public:
     void redirect(const QByteArray& path, int status, const QByteArray& location);
     // Answers path with a JSON body.
     void json(const QByteArray& path, const QByteArray& body);
-    // Answers path with a body of the given type.
-    void answer(const QByteArray& path, const QByteArray& contentType, const QByteArray& body);
+    // Answers path with a body of the given type; unsized: without Content-Length, the body
+    // ending with the connection.
+    void answer(const QByteArray& path, const QByteArray& contentType, const QByteArray& body,
+                bool sized = true);
     QList<Received> received() const { return m_received; }
 
 private:

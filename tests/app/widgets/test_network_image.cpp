@@ -1,9 +1,12 @@
+#include "app/common/rest/guarded_get.h"
 #include "app/common/util/app_settings.h"
+#include "app/modules/widgets/image_fetch.h"
 #include "app/modules/widgets/network_image.h"
 #include "local_portal.h"
 #include "scripted_server.h"
 #include "test_environment.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace qemi;
@@ -127,6 +130,44 @@ private slots:
         QCOMPARE(followed.size(), 1);
         QVERIFY(!followed.first().hasHeader("authorization"));
         QVERIFY(!followed.first().hasHeader("hardware-id"));
+    }
+
+    // An answer past its cap is given up, whether its length is announced or only counted as it
+    // arrives; an image that large fails as a broken one does.
+    void oversizedAnswersAreGivenUp_data() {
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("announced") << true;
+        QTest::newRow("counted") << false;
+    }
+    void oversizedAnswersAreGivenUp() {
+        QFETCH(bool, sized);
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        server.answer("/small", "text/plain", QByteArray(1000, 'x'), sized);
+        server.answer("/large", "text/plain", QByteArray(1001, 'x'), sized);
+        QStringList outcomes;
+        for (const char* path : {"/small", "/large"}) {
+            GuardedGet::Options options;
+            options.maxBytes = 1000;
+            GuardedGet* get = GuardedGet::start(QUrl(server.baseUrl() + path), options);
+            QSignalSpy finished(get, &GuardedGet::finished);
+            if (QByteArray(path) == "/large") {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 1000 bytes"));
+            }
+            QVERIFY(finished.wait(10000));
+            outcomes << QStringLiteral("%1 %2").arg(int(get->error())).arg(get->body().size());
+        }
+        QCOMPARE(outcomes,
+                 (QStringList{QStringLiteral("%1 1000").arg(int(GuardedGet::Error::None)),
+                              QStringLiteral("%1 0").arg(int(GuardedGet::Error::TooLarge))}));
+
+        const QByteArray png =
+            QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(ImageFetch::kMaxImageBytes, '\0');
+        server.answer("/huge.png", "image/png", png, sized);
+        NetworkImage image;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than"));
+        image.setSource(QUrl(server.baseUrl() + "/huge.png"));
+        QTRY_COMPARE(image.status(), NetworkImage::Error);
     }
 
     void credentialsNeverOverPlainHttpToARemotePortal() {

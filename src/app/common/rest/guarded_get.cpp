@@ -199,10 +199,16 @@ void GuardedGet::onFinished(QNetworkReply* reply) {
     m_body += reply->readAll();
     if (!m_options.stream && m_options.maxBytes > 0 && m_body.size() > m_options.maxBytes) {
         m_body.clear();
-        fail(Error::TooLarge, QStringLiteral("the answer is too large"));
+        giveUpTooLarge(reply);
         return;
     }
-    if (m_options.stream && reply->error() != QNetworkReply::NoError) {
+    // An error status (404, 500, ...) is an answer; a network error after the head is a body
+    // that broke off.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool brokeOff =
+        (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+        error == QNetworkReply::ProtocolFailure;
+    if (m_options.stream && brokeOff) {
         // The body broke off: what came is still readable, and the caller learns it is short.
         m_error = Error::Transport;
         m_errorText = redactSecrets(reply->errorString());

@@ -65,7 +65,8 @@ ImageFetch::ImageFetch(QString key, const QUrl& url, const QVariantMap& headers)
     };
     options.cache = QNetworkRequest::PreferCache;
     options.saveToCache = true;
-    options.allowPlainHttp = true; // public images; credentials never go over it
+    // An image larger than this is a broken answer, not a picture to decode.
+    options.maxBytes = kMaxImageBytes;
     GuardedGet* get = GuardedGet::start(url, std::move(options), this);
     connect(get, &GuardedGet::progress, this, &ImageFetch::progress);
     connect(get, &GuardedGet::finished, this, [this, get]() {

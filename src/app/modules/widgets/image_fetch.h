@@ -23,6 +23,9 @@ public:
     // Forgets every picture (the session's end).
     static void clear();
 
+    // The largest picture read; a larger answer fails as a broken one does.
+    static constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
+
     bool ok() const { return !m_image.isNull(); }
     QImage image() const { return m_image; }
 

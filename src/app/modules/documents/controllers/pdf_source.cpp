@@ -46,9 +46,18 @@ void PdfSource::load() {
         finish(Error, QStringLiteral("not a network address"));
         return;
     }
+    // The document is written to its file as it arrives, never held whole in memory, and given
+    // up past the API client's own limit for raw answers.
+    auto file = std::make_shared<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("qemi-notes-XXXXXX.pdf")));
+    if (!file->open()) {
+        finish(Error, QStringLiteral("cannot keep the document: ") + file->errorString());
+        return;
+    }
     GuardedGet::Options options;
     options.headers = [](const QUrl&) { return GuardedGet::Headers{}; }; // no session headers
     options.allowPlainHttp = true; // nothing of the session goes with it
+    options.stream = true;
     m_status = Loading;
     emit statusChanged();
     GuardedGet* get = GuardedGet::start(m_address, std::move(options), this);
@@ -60,23 +69,37 @@ void PdfSource::load() {
             emit progressChanged();
         }
     });
-    connect(get, &GuardedGet::finished, this, [this, get]() {
+    connect(get, &GuardedGet::bodyAvailable, this, [this, get, file]() {
+        if (get != m_get) {
+            return;
+        }
+        const QByteArray piece = get->read(get->bytesAvailable());
+        if (file->size() + piece.size() > kMaxBytes) {
+            m_get = nullptr;
+            get->abort();
+            finish(Error, QStringLiteral("the document is too large"));
+            return;
+        }
+        if (file->write(piece) != piece.size()) {
+            m_get = nullptr;
+            get->abort();
+            finish(Error, QStringLiteral("cannot keep the document: ") + file->errorString());
+        }
+    });
+    connect(get, &GuardedGet::finished, this, [this, get, file]() mutable {
         if (get != m_get) {
             return;
         }
         m_get = nullptr;
         if (!get->ok()) {
             const QString why =
-                get->status() != 0
+                get->status() != 0 && get->error() == GuardedGet::Error::None
                     ? QStringLiteral("the server answered with status %1").arg(get->status())
                     : get->errorText();
             finish(Error, why);
             return;
         }
-        auto file = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("qemi-notes-XXXXXX.pdf")));
-        const QByteArray body = get->body();
-        if (!file->open() || file->write(body) != body.size() || !file->flush()) {
+        if (!file->flush()) {
             finish(Error, QStringLiteral("cannot keep the document: ") + file->errorString());
             return;
         }

@@ -55,13 +55,16 @@ private:
     void load();
     void finish(Status status, const QString& errorText = {});
 
+    // The largest document read, as for the API client's raw answers.
+    static constexpr qint64 kMaxBytes = 512LL * 1024 * 1024;
+
     QUrl m_address;
     Status m_status = Null;
     QUrl m_localFile;
     qint64 m_received = 0;
     qint64 m_total = -1;
     QString m_errorText;
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::shared_ptr<QTemporaryFile> m_file;
     QPointer<GuardedGet> m_get;
 };
 
