@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/common/rest/qml_network_access.h"
 #include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/link_listener.h"
@@ -72,6 +73,7 @@ void MyApp::start() {
     AppPages::install();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    QmlNetworkAccess::install(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::warnings, this,
                      [](const QList<QQmlError>& warnings) {
@@ -122,6 +124,7 @@ void MyApp::failStartup(const QString& error) {
     m_engine.reset();
     AppTheme::loadFonts();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    QmlNetworkAccess::install(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit);
     m_engine->setInitialProperties({{QStringLiteral("message"), error}});

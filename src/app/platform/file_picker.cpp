@@ -16,7 +16,7 @@ namespace qemi {
 Q_LOGGING_CATEGORY(lcFilePicker, "qemi.filepicker")
 
 FilePicker::FilePicker() {
-    connect(&Session::instance(), &Session::ended, this, &FilePicker::forgetFolders);
+    connect(&Session::instance(), &Session::ended, this, &FilePicker::forgetChoices);
 }
 
 FilePicker& FilePicker::instance() {
@@ -84,8 +84,14 @@ QString FilePicker::folderFor(Purpose purpose) const {
     return QDir::homePath();
 }
 
-void FilePicker::forgetFolders() {
+void FilePicker::forgetChoices() {
     m_chosenFolders.clear();
+    m_chosenFiles.clear();
+}
+
+bool FilePicker::wasChosen(const QString& path) const {
+    return !path.isEmpty() &&
+           m_chosenFiles.contains(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
 void FilePicker::choose(const QUrl& file) {
@@ -107,6 +113,9 @@ void FilePicker::setAutomaticAnswer(std::function<std::optional<QString>()> answ
 }
 
 void FilePicker::answer(const std::optional<QString>& path) {
+    if (path && !path->isEmpty()) {
+        m_chosenFiles.insert(QDir::cleanPath(QFileInfo(*path).absoluteFilePath()));
+    }
     const Answer fn = std::exchange(m_answer, {});
     const QPointer<QObject> context = std::exchange(m_context, nullptr);
     if (fn && context) {

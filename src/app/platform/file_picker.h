@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -57,8 +58,12 @@ public:
     // Where the dialog opens for a purpose: the folder a file was last chosen from for it in this
     // session, else the Documents folder, else the home folder (never the working directory).
     QString folderFor(Purpose purpose) const;
-    // The session's end: the folders chosen from are forgotten.
-    void forgetFolders();
+    // Whether the student chose this file (by its local path) in this session: the only local
+    // files the program shows (a picked profile picture, say); addresses from the portal's data
+    // never name one.
+    bool wasChosen(const QString& path) const;
+    // The session's end: the files chosen and the folders chosen from are forgotten.
+    void forgetChoices();
 
     // The dialog's answers.
     Q_INVOKABLE void choose(const QUrl& file);
@@ -87,6 +92,7 @@ private:
     QStringList m_nameFilters;
     Purpose m_purpose = Purpose::HandIn;
     QHash<int, QString> m_chosenFolders; // by Purpose
+    QSet<QString> m_chosenFiles;         // cleaned absolute paths
     QPointer<QObject> m_context;
     Answer m_answer;
     std::function<std::optional<QString>()> m_automatic;

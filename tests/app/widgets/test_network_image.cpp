@@ -1,13 +1,23 @@
 #include "app/common/rest/guarded_get.h"
+#include "app/common/rest/network_access.h"
+#include "app/common/rest/qml_network_access.h"
+#include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
 #include "app/modules/widgets/image_fetch.h"
 #include "app/modules/widgets/network_image.h"
+#include "app/platform/file_picker.h"
 #include "local_portal.h"
 #include "scripted_server.h"
 #include "test_environment.h"
+#include "test_waits.h"
 
+#include <QImage>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace qemi;
 using qemi::test::ScriptedServer;
@@ -168,6 +178,104 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than"));
         image.setSource(QUrl(server.baseUrl() + "/huge.png"));
         QTRY_COMPARE(image.status(), NetworkImage::Error);
+    }
+
+    // Pictures fetched with credentials never reach the disk cache (it is keyed by address
+    // alone), and a fetch still on its way when the session ends is dropped: nothing it brings
+    // is kept for the next student.
+    void whatOutlivesTheSession() {
+        if (!NetworkAccess::imageCache()) {
+            NetworkAccess::initImageCache();
+        }
+        NetworkImage::clearCache();
+        const QUrl url(profileImageUrl());
+        const QVariantMap headers{{"Authorization", "Bearer " + m_token}};
+        {
+            NetworkImage image;
+            image.setHeaders(headers);
+            image.setSource(url);
+            QTRY_COMPARE(image.status(), NetworkImage::Ready);
+        }
+        QVERIFY(!NetworkAccess::imageCache()->metaData(url).isValid());
+
+        NetworkImage::clearCache();
+        NetworkImage image;
+        image.setHeaders(headers);
+        image.setSource(url);
+        QCOMPARE(image.status(), NetworkImage::Loading);
+        NetworkImage::clearCache(); // as the session's end does
+        QCOMPARE(image.status(), NetworkImage::Error);
+        QTest::qWait(0);
+        QVERIFY(test::waitForNetworkIdle());
+        QVERIFY(!ImageFetch::cached(url, headers));
+    }
+
+    // A local file is shown only when the student chose it in this session: an address from
+    // the portal's data never opens one, nor a file on another host (a network share).
+    void localFilesOnlyWhenChosen() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picked.png");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path));
+        const auto statusOf = [](const QUrl& url) {
+            NetworkImage image;
+            image.setSource(url);
+            return image.status();
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not choose"));
+        QCOMPARE(statusOf(QUrl::fromLocalFile(path)), NetworkImage::Error);
+
+        QObject asker;
+        bool answered = false;
+        FilePicker::instance().setAutomaticAnswer([path] { return path; });
+        FilePicker::instance().pickImage("Choose", &asker, [&](const auto&) { answered = true; });
+        QTRY_VERIFY(answered);
+        FilePicker::instance().setAutomaticAnswer({});
+        QCOMPARE(statusOf(QUrl::fromLocalFile(path)), NetworkImage::Ready);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not choose"));
+        QCOMPARE(statusOf(QUrl("file://fileserver/share/picked.png")), NetworkImage::Error);
+
+        Session::instance().end();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not choose"));
+        QCOMPARE(statusOf(QUrl::fromLocalFile(path)), NetworkImage::Error);
+    }
+
+    // What Qt Quick loads by itself (an <img> in the portal's rich text) goes through the
+    // request policy: loopback http and https only, no cookie or credential, every redirect
+    // checked; a file on another host is never opened.
+    void qmlLoadsOnlyWhatThePolicyAllows() {
+        QQmlEngine engine;
+        QmlNetworkAccess::install(&engine);
+        QNetworkAccessManager* manager = engine.networkAccessManager();
+        QVERIFY(qobject_cast<QmlNetworkAccess*>(manager));
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        server.answer("/a.png", "image/png", "png");
+        server.redirect("/away.png", 302, "http://media.example/a.png");
+        const auto fetch = [manager](const QString& url) {
+            QNetworkRequest request{QUrl(url)};
+            request.setRawHeader("Authorization", "Bearer T0K");
+            QNetworkReply* reply = manager->get(request);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            done.wait(10000);
+            reply->deleteLater();
+            return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        };
+        QCOMPARE(fetch(server.baseUrl() + "/a.png"), QByteArray("png"));
+        QVERIFY(!server.received().constFirst().hasHeader("authorization"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QML request refused"));
+        QCOMPARE(fetch("http://media.example/b.png"), QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QML redirect not followed"));
+        QCOMPARE(fetch(server.baseUrl() + "/away.png"), QByteArray());
+        QCOMPARE(server.received().size(), 2);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another host is not opened"));
+        QCOMPARE(engine.interceptUrl(QUrl("file://fileserver/share/a.png"),
+                                     QQmlAbstractUrlInterceptor::UrlString),
+                 QUrl());
+        const QUrl local = QUrl::fromLocalFile("/tmp/a.png");
+        QCOMPARE(engine.interceptUrl(local, QQmlAbstractUrlInterceptor::UrlString), local);
     }
 
     void credentialsNeverOverPlainHttpToARemotePortal() {

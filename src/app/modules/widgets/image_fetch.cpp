@@ -40,6 +40,20 @@ std::optional<QImage> ImageFetch::cached(const QUrl& url, const QVariantMap& hea
 
 void ImageFetch::clear() {
     memory().clear();
+    // Fetches on their way are dropped: nothing they bring reaches a cache afterwards.
+    const QList<ImageFetch*> fetches = running().values();
+    running().clear();
+    for (ImageFetch* fetch : fetches) {
+        fetch->drop();
+    }
+}
+
+void ImageFetch::drop() {
+    if (m_get) {
+        m_get->abort();
+    }
+    emit finished();
+    deleteLater();
 }
 
 ImageFetch* ImageFetch::fetch(const QUrl& url, const QVariantMap& headers) {
@@ -63,12 +77,16 @@ ImageFetch::ImageFetch(QString key, const QUrl& url, const QVariantMap& headers)
         }
         return list;
     };
-    options.cache = QNetworkRequest::PreferCache;
-    options.saveToCache = true;
+    // Only pictures fetched without credentials reach the disk cache (it is keyed by address
+    // alone); the others are kept in memory only.
+    const bool withCredentials = !headers.isEmpty();
+    options.cache = withCredentials ? QNetworkRequest::AlwaysNetwork : QNetworkRequest::PreferCache;
+    options.saveToCache = !withCredentials;
     // An image larger than this is a broken answer, not a picture to decode.
     options.maxBytes = kMaxImageBytes;
     GuardedGet* get = GuardedGet::start(url, std::move(options), this);
     connect(get, &GuardedGet::progress, this, &ImageFetch::progress);
+    m_get = get;
     connect(get, &GuardedGet::finished, this, [this, get]() {
         running().remove(m_key);
         QImage image;

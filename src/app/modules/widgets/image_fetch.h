@@ -2,11 +2,14 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <optional>
 
 namespace qemi {
+
+class GuardedGet;
 
 // One network fetch per picture: every image that shows the same address (with the same
 // headers) at the same time shares one request, and a decoded picture stays in memory until the
@@ -20,7 +23,8 @@ public:
     static ImageFetch* fetch(const QUrl& url, const QVariantMap& headers);
     // The picture already fetched for url with these headers.
     static std::optional<QImage> cached(const QUrl& url, const QVariantMap& headers);
-    // Forgets every picture (the session's end).
+    // Forgets every picture and drops the fetches on their way (the session's end): their
+    // images see them fail, and nothing they bring reaches a cache.
     static void clear();
 
     // The largest picture read; a larger answer fails as a broken one does.
@@ -37,8 +41,10 @@ private:
     ImageFetch(QString key, const QUrl& url, const QVariantMap& headers);
     ~ImageFetch() override;
     static QString keyOf(const QUrl& url, const QVariantMap& headers);
+    void drop();
 
     QString m_key;
+    QPointer<GuardedGet> m_get;
     QImage m_image;
 };
 

@@ -2,7 +2,9 @@
 
 #include "app/common/rest/network_access.h"
 #include "app/common/rest/request_policy.h"
+#include "app/common/rest/rest_logging.h"
 #include "app/modules/widgets/image_fetch.h"
+#include "app/platform/file_picker.h"
 
 #include <QNetworkDiskCache>
 #include <QPainter>
@@ -111,6 +113,15 @@ void NetworkImage::load() {
     if (m_source.isLocalFile() || m_source.scheme() == QLatin1String("qrc")) {
         const QString path =
             m_source.isLocalFile() ? m_source.toLocalFile() : QLatin1Char(':') + m_source.path();
+        // A local file only when the student chose it: an address from the portal's data that
+        // names a file (a network share on Windows, which would be handed the student's
+        // password hash) is never opened.
+        if (m_source.isLocalFile() &&
+            (!m_source.host().isEmpty() || !FilePicker::instance().wasChosen(path))) {
+            qCWarning(lcNet).noquote() << "a file the student did not choose is not shown";
+            setStatus(Error);
+            return;
+        }
         m_image = QImage(path);
         setStatus(m_image.isNull() ? Error : Ready);
         update();
