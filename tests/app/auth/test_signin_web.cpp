@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -103,7 +104,8 @@ private slots:
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(data.startsWith(test::userFolder()));
         QVERIFY(!profile->isOffTheRecord());
-        QCOMPARE(profile->persistentStoragePath(), data + "/webengine");
+        QCOMPARE(profile->persistentStoragePath(), WebProfile::sessionStoragePath());
+        QVERIFY(profile->persistentStoragePath().startsWith(data + "/webengine/s-"));
         QCOMPARE(profile->cachePath(), cache + "/webengine");
         QCOMPARE(profile->persistentCookiesPolicy(),
                  QQuickWebEngineProfile::ForcePersistentCookies);
@@ -142,7 +144,8 @@ private slots:
         test::runScript(view, "document.cookie = 'portal_session=s1; path=/'; "
                               "localStorage.setItem('remembered', 'yes'); true");
         close();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(WebProfile::storagePath() + "/Cookies"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(WebProfile::sessionStoragePath() + "/Cookies"),
+                                 20000);
 
         view = showView(portal("/org/about"));
         QVERIFY(view);
@@ -343,22 +346,30 @@ private slots:
         QCOMPARE(settings->property("localContentCanAccessRemoteUrls").toBool(), false);
     }
 
-    // The sign-in state of the web views ends with the session (logout, the return to sign-in):
-    // the next student's "Continue to Google" does not continue the last one's sign-in.
-    void sessionEndClearsTheWebSignInState_data() {
+    // The web state of the views ends with the session (logout, the return to sign-in): the
+    // next student's "Continue to Google" does not continue the last one's sign-in, and nothing
+    // a page stored (cookies, local storage, IndexedDB) is found by the next session's pages.
+    void sessionEndClearsTheWebState_data() {
         QTest::addColumn<bool>("viewOpen");
         QTest::newRow("while a web view is open") << true;
         QTest::newRow("while no web view is open") << false;
     }
-    void sessionEndClearsTheWebSignInState() {
+    void sessionEndClearsTheWebState() {
         QFETCH(bool, viewOpen);
         QObject* view = showView(portal("/org/about"));
         QVERIFY(view);
         test::runScript(view, "document.cookie = 'provider_session=s1; max-age=86400; path=/'; "
-                              "true");
+                              "localStorage.setItem('remembered', 'yes'); "
+                              "var r = indexedDB.open('kept', 1); "
+                              "r.onupgradeneeded = e => e.target.result.createObjectStore('s'); "
+                              "r.onsuccess = e => { var tx = e.target.result.transaction('s', "
+                              "'readwrite'); tx.objectStore('s').put('yes', 'k'); "
+                              "tx.oncomplete = () => { window.stored = true; }; }; true");
+        QTRY_VERIFY_WITH_TIMEOUT(test::runScript(view, "window.stored === true").toBool(), 15000);
         QVERIFY(test::runScript(view, "document.cookie").toString().contains("provider_session"));
-        const auto cookieFileHasIt = [] {
-            QFile file(WebProfile::storagePath() + "/Cookies");
+        const QString folder = WebProfile::sessionStoragePath();
+        const auto cookieFileHasIt = [folder] {
+            QFile file(folder + "/Cookies");
             return file.open(QIODevice::ReadOnly) && file.readAll().contains("provider_session");
         };
         if (!viewOpen) {
@@ -366,15 +377,28 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(cookieFileHasIt(), 20000);
         }
         Session::instance().end();
+        QVERIFY(WebProfile::sessionStoragePath() != folder);
         if (viewOpen) {
+            // The open view moves to the fresh profile at once; the old one goes with its folder.
             QTRY_VERIFY_WITH_TIMEOUT(
                 !test::runScript(view, "document.cookie").toString().contains("provider_session"),
                 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 15000);
             close();
         }
+        QVERIFY(!QFileInfo::exists(folder));
         view = showView(portal("/org/about"));
         QVERIFY(view);
         QVERIFY(!test::runScript(view, "document.cookie").toString().contains("provider_session"));
+        QVERIFY(test::runScript(view, "localStorage.getItem('remembered')").isNull());
+        test::runScript(view, "window.found = 'pending'; var r = indexedDB.open('kept', 1); "
+                              "r.onupgradeneeded = e => e.target.result.createObjectStore('s'); "
+                              "r.onsuccess = e => { var g = e.target.result.transaction('s')"
+                              ".objectStore('s').get('k'); "
+                              "g.onsuccess = () => { window.found = String(g.result); }; }; true");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::runScript(view, "window.found").toString() != QLatin1String("pending"), 15000);
+        QCOMPARE(test::runScript(view, "window.found").toString(), QString("undefined"));
     }
 
     // No page is written to disk: the one that carried a sign-in link (token included) stays

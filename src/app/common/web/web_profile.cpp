@@ -7,11 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWebEngineProfile>
+#include <QQuickWindow>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineCookieStore>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCommonWeb)
@@ -24,10 +29,75 @@ QList<WebProfile*>& liveProfiles() {
     return profiles;
 }
 
-// The engine keeps the links a student visited in this file of the profile's folder; Qt Quick's
-// profile offers no call to clear them, so the file goes whenever no profile has it open.
-void removeVisitedLinksFile() {
-    QFile::remove(WebProfile::storagePath() + QStringLiteral("/Visited Links"));
+// The name of the current session's web folder, kept beside the folders.
+QString currentFile() {
+    return WebProfile::storagePath() + QStringLiteral("/current");
+}
+
+QString currentName() {
+    QFile file(currentFile());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString name = QString::fromLatin1(file.readAll()).trimmed();
+        static const QRegularExpression plain(QStringLiteral("^s-[0-9a-f]{16}$"));
+        if (plain.match(name).hasMatch()) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// Starts a new, empty web folder for the next session.
+void startNewFolder() {
+    QDir().mkpath(WebProfile::storagePath());
+    const QString name = QStringLiteral("s-%1").arg(QRandomGenerator::system()->generate64(), 16,
+                                                    16, QLatin1Char('0'));
+    QFile file(currentFile());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(name.toLatin1());
+    }
+}
+
+// Removes every web folder but the current session's (and what older versions kept directly
+// in the storage folder).
+void removeOtherFolders() {
+    const QString current = currentName();
+    QDir dir(WebProfile::storagePath());
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == current || entry.fileName() == QLatin1String("current")) {
+            continue;
+        }
+        if (entry.isDir() && !entry.isSymLink()) {
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        } else {
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+// Whether a web view of any window still shows a page of profile.
+bool inUse(const QQuickWebEngineProfile* profile) {
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (const QWindow* window : windows) {
+        const QList<QObject*> objects = window->findChildren<QObject*>();
+        for (const QObject* object : objects) {
+            if (object->inherits("QQuickWebEngineView") &&
+                object->property("profile").value<QQuickWebEngineProfile*>() == profile) {
+                return true;
+            }
+        }
+        if (const auto* quick = qobject_cast<const QQuickWindow*>(window)) {
+            const QList<QQuickItem*> items = quick->contentItem()->findChildren<QQuickItem*>();
+            for (const QQuickItem* item : items) {
+                if (item->inherits("QQuickWebEngineView") &&
+                    item->property("profile").value<QQuickWebEngineProfile*>() == profile) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -39,29 +109,53 @@ WebProfile::WebProfile(QObject* parent) : QObject(parent) {
 
 WebProfile::~WebProfile() {
     liveProfiles().removeAll(this);
-    // The profile goes first; views that used it are gone with the window.
+    // The profiles go first; views that used them are gone with the window.
+    qDeleteAll(m_retired);
     delete m_profile;
 }
 
 void WebProfile::clearSessionData() {
-    bool open = false;
+    // The next profile starts empty, in a new folder (open views build it as they move); the
+    // folders no profile has open go now, the others once their profiles are deleted (or at the
+    // next start).
+    startNewFolder();
     for (WebProfile* web : std::as_const(liveProfiles())) {
-        if (QQuickWebEngineProfile* profile = web->m_profile) {
-            profile->cookieStore()->deleteAllCookies();
-            profile->clearHttpCache();
-            open = true;
-        }
+        web->retire();
     }
-    if (open) {
-        // Removed when the profile is next built.
+    removeOtherFolders();
+    QDir(cachePath()).removeRecursively();
+    qCInfo(lcCommonWeb) << "the web views' state of the session is gone";
+}
+
+void WebProfile::retire() {
+    if (!m_profile) {
         return;
     }
-    // No profile is open: its files are removed directly.
-    QFile::remove(storagePath() + QStringLiteral("/Cookies"));
-    QFile::remove(storagePath() + QStringLiteral("/Cookies-journal"));
-    removeVisitedLinksFile();
-    QDir(cachePath()).removeRecursively();
-    qCInfo(lcCommonWeb) << "cleared the web views' cookies, cache and visited links";
+    QQuickWebEngineProfile* old = std::exchange(m_profile, nullptr);
+    old->cookieStore()->deleteAllCookies();
+    old->clearHttpCache();
+    m_retired.append(old);
+    // The views move to a fresh profile (built when they ask), and the old one goes when none
+    // uses it.
+    emit profileChanged();
+    deleteUnusedRetired();
+}
+
+void WebProfile::deleteUnusedRetired() {
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if (inUse(*it)) {
+            ++it;
+            continue;
+        }
+        const QString folder = (*it)->persistentStoragePath();
+        qCInfo(lcCommonWeb) << "a retired web profile is deleted with its folder";
+        delete *it;
+        it = m_retired.erase(it);
+        QDir(folder).removeRecursively();
+    }
+    if (!m_retired.isEmpty()) {
+        QTimer::singleShot(1000, this, &WebProfile::deleteUnusedRetired);
+    }
 }
 
 void WebProfile::installSessionCleanup() {
@@ -79,6 +173,13 @@ WebProfile* WebProfile::create(QQmlEngine*, QJSEngine*) {
 QString WebProfile::storagePath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/webengine");
+}
+
+QString WebProfile::sessionStoragePath() {
+    if (currentName().isEmpty()) {
+        startNewFolder();
+    }
+    return storagePath() + QLatin1Char('/') + currentName();
 }
 
 QString WebProfile::cachePath() {
@@ -114,14 +215,17 @@ QQuickWebEngineProfile* WebProfile::profile() {
     if (m_profile) {
         return m_profile;
     }
-    // Nothing of an earlier run stays on disk but the cookies and site storage: no visited links,
-    // and no pages an older version kept in a disk cache.
-    removeVisitedLinksFile();
+    // Nothing of an earlier run stays on disk but the current session's cookies and site
+    // storage: no folder of an ended session, and no pages an older version kept in a disk
+    // cache.
+    const QString folder = sessionStoragePath();
+    removeOtherFolders();
     QDir(cachePath()).removeRecursively();
+    QFile::remove(folder + QStringLiteral("/Visited Links"));
     m_profile = new QQuickWebEngineProfile;
     m_profile->setStorageName(QString::fromLatin1(kStorageName));
     m_profile->setOffTheRecord(false);
-    m_profile->setPersistentStoragePath(storagePath());
+    m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(cachePath());
     m_profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::ForcePersistentCookies);
     // Pages (the one carrying the sign-in link too) are never written to disk.
