@@ -192,12 +192,12 @@ private slots:
 
     void scriptsByService() {
         QStringList names;
-        for (const auto& s : MeetingPageScripts::forLink(true, "x")) {
+        for (const auto& s : MeetingPageScripts::forLink(true, "x", "meet.example")) {
             names << s.name;
         }
         QCOMPARE(names, QStringList{"meeting-details-remover"});
         names.clear();
-        for (const auto& s : MeetingPageScripts::forLink(false, "x")) {
+        for (const auto& s : MeetingPageScripts::forLink(false, "x", "meet.example")) {
             names << s.name;
         }
         QCOMPARE(names, (QStringList{"name-filler", "join-clicker", "web-client"}));

@@ -126,6 +126,21 @@ private slots:
         m_timing.advance(MeetingController::kJoinTimeoutMs * 2);
         QVERIFY(!one("openInBrowserBar"));
 
+        // A page on another host that the meeting leads to gets nothing from the scripts: its
+        // name field stays empty and its Join button is not pressed.
+        QUrl elsewhere(view()->property("url").toUrl());
+        const QString otherHost =
+            elsewhere.host() == QLatin1String("localhost") ? "127.0.0.1" : "localhost";
+        elsewhere.setHost(otherHost);
+        view()->setProperty("url", elsewhere);
+        QTRY_COMPARE_WITH_TIMEOUT(page("location.hostname + ' ' + document.readyState").toString(),
+                                  otherHost + " complete", 20000);
+        page("window.waited = false; setTimeout(function () { window.waited = true; }, 300); 1");
+        QTRY_VERIFY(page("window.waited").toBool());
+        QCOMPARE(page("document.getElementById('input-for-name').value").toString(), QString());
+        QCOMPARE(page("document.getElementById('join').dataset.clicks === undefined").toBool(),
+                 true);
+
         // The watermark lies over the page.
         const auto marks = test::findItems(m_window, "watermarkMark", true);
         QCOMPARE(marks.size(), 9);

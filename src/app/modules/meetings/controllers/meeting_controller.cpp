@@ -90,7 +90,8 @@ bool MeetingController::setUpView(QObject* webView) {
     emit meetingChanged();
     setCannotJoinHere(false);
     const QList<MeetingPageScripts::Script> scripts = MeetingPageScripts::forLink(
-        isGoogleMeet(), MeetingPageScripts::participantName(m_studentName, m_studentRollNo));
+        isGoogleMeet(), MeetingPageScripts::participantName(m_studentName, m_studentRollNo),
+        QUrl(meetingAddress()).host());
     if (!MeetingPageScripts::install(webView, scripts)) {
         qCWarning(lcMeetings) << "the meeting's page scripts could not be registered";
         return false;

@@ -134,13 +134,30 @@ QString participantName(const QString& studentName, const QString& rollNo) {
     return rollNo.isEmpty() ? studentName : studentName + QStringLiteral(" - ") + rollNo;
 }
 
-QList<Script> forLink(bool googleMeet, const QString& participant) {
+QString onlyOnHost(const QString& host, const QString& source) {
+    return QStringLiteral("(function () {\n"
+                          "  var allowed = %1;\n"
+                          "  var host = location.hostname.toLowerCase();\n"
+                          "  if (host !== allowed &&\n"
+                          "      host.slice(-(allowed.length + 1)) !== '.' + allowed) return;\n"
+                          "%2"
+                          "})();\n")
+        .arg(jsStringLiteral(host.toLower()), source);
+}
+
+QList<Script> forLink(bool googleMeet, const QString& participant, const QString& host) {
+    QList<Script> scripts;
     if (googleMeet) {
-        return {{QStringLiteral("meeting-details-remover"), meetingDetailsRemover()}};
+        scripts = {{QStringLiteral("meeting-details-remover"), meetingDetailsRemover()}};
+    } else {
+        scripts = {{QStringLiteral("name-filler"), nameFiller(participant)},
+                   {QStringLiteral("join-clicker"), joinClicker()},
+                   {QStringLiteral("web-client"), webClientScript()}};
     }
-    return {{QStringLiteral("name-filler"), nameFiller(participant)},
-            {QStringLiteral("join-clicker"), joinClicker()},
-            {QStringLiteral("web-client"), webClientScript()}};
+    for (Script& script : scripts) {
+        script.source = onlyOnHost(host, script.source);
+    }
+    return scripts;
 }
 
 bool install(QObject* webView, const QList<Script>& scripts) {
