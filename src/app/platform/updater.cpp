@@ -3,11 +3,16 @@
 #include "app/common/download/download_manager.h"
 #include "app/common/download/save_rule.h"
 #include "app/common/rest/guarded_get.h"
+#include "app/common/util/app_settings.h"
 #include "app/platform/installer_launcher.h"
+#include "app/platform/update_signature.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -53,6 +58,8 @@ Updater::FeedItem Updater::newestItem(const QByteArray& xml) {
                 for (const auto& attr : attrs) {
                     if (attr.name() == QLatin1String("version") && current.version.isEmpty()) {
                         current.version = attr.value().toString();
+                    } else if (attr.name() == QLatin1String("edSignature")) {
+                        current.edSignature = attr.value().toLatin1();
                     }
                 }
                 current.url = QUrl(attrs.value(QLatin1String("url")).toString());
@@ -103,6 +110,7 @@ void Updater::checkForUpdatesInBackground() {
             if (GuardedGet::allows(item.url, false, &refusal)) {
                 m_availableVersion = item.version;
                 m_downloadUrl = item.url;
+                m_edSignature = item.edSignature;
                 m_releaseNotes = plainNotes(item.notes);
                 emit updateAvailable();
             } else {
@@ -152,44 +160,94 @@ void Updater::download() {
     if (m_download || m_availableVersion.isEmpty()) {
         return;
     }
+    m_savedPath.clear();
     QString why;
     if (!GuardedGet::allows(m_downloadUrl, false, &why)) {
         qCWarning(lcUpdater).noquote() << "the update is not downloaded:" << why;
-        m_savedPath.clear();
-        setState(Failed);
+        fail(QString::fromLatin1(kDownloadFailed));
         return;
     }
-    m_savedPath.clear();
+    const SaveName name = DownloadManager::nameFromAddress(m_downloadUrl);
+    if (!InstallerLauncher::accepts(name.fileName())) {
+        qCWarning(lcUpdater).noquote() << "the update offers no installer:" << name.fileName();
+        fail(QString::fromLatin1(kNotAnInstaller));
+        return;
+    }
+    // A folder of its own that only this user can read, kept after the program ends (the
+    // installer runs from it, or the student takes the file from it).
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("qemi-update-XXXXXX")));
+    if (!folder.isValid()) {
+        qCWarning(lcUpdater).noquote() << "no folder for the update:" << folder.errorString();
+        fail(QString::fromLatin1(kDownloadFailed));
+        return;
+    }
+    folder.setAutoRemove(false);
+    const QString folderPath = folder.path();
     setProgress(-1);
     setState(Downloading);
-    Download* download =
-        DownloadManager().download(m_downloadUrl, SaveRule::documentsFolder(),
-                                   DownloadManager::nameFromAddress(m_downloadUrl));
+    Download* download = DownloadManager().download(m_downloadUrl, folderPath, name);
     m_download = download;
     connect(download, &Download::progress, this, [this](qint64 received, qint64 total) {
         setProgress(total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : -1.0);
     });
-    download->then(this, [this](const Download::Result& result) {
+    download->then(this, [this, folderPath](const Download::Result& result) {
         m_download = nullptr;
         if (result.cancelled) {
+            QDir(folderPath).removeRecursively();
             setProgress(-1);
             setState(Idle);
             return;
         }
         if (!result.ok) {
             qCDebug(lcUpdater).noquote() << "update download failed:" << result.errorText;
-            setState(Failed);
+            QDir(folderPath).removeRecursively();
+            fail(QString::fromLatin1(kDownloadFailed));
+            return;
+        }
+        if (!verified(result.path)) {
+            QDir(folderPath).removeRecursively();
+            fail(QString::fromLatin1(kNotVerified));
             return;
         }
         setProgress(1);
         m_savedPath = result.path;
         qCDebug(lcUpdater).noquote() << "update saved:" << result.path;
         setState(Saved);
+        if (!InstallerLauncher::startsInstallers()) {
+            return;
+        }
+        if (!InstallerLauncher::markFromTheWeb(result.path, m_downloadUrl)) {
+            qCWarning(lcUpdater) << "the installer could not be marked as downloaded; not started";
+            return;
+        }
         // The installer replaces the running program: it is started and the program leaves.
-        if (InstallerLauncher::startsInstallers() && InstallerLauncher::start(result.path)) {
+        if (InstallerLauncher::start(result.path)) {
             QCoreApplication::quit();
         }
     });
+}
+
+bool Updater::verified(const QString& path) const {
+    const QByteArray key = AppSettings::instance().updatePublicKey().toLatin1();
+    if (key.isEmpty()) {
+        return true; // no key configured: installers are not checked
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcUpdater).noquote() << "the installer cannot be read:" << file.errorString();
+        return false;
+    }
+    QString why;
+    if (!UpdateSignature::verifies(file.readAll(), m_edSignature, key, &why)) {
+        qCWarning(lcUpdater).noquote() << "the installer is refused:" << why;
+        return false;
+    }
+    return true;
+}
+
+void Updater::fail(const QString& text) {
+    m_failureText = text;
+    setState(Failed);
 }
 
 void Updater::cancelDownload() {

@@ -18,9 +18,13 @@ class Download;
 // the download it offers go through the request policy: https, or plain http to a loopback host
 // only; a download at any other address is not offered.
 //
-// download() saves the offered installer into the Documents folder by the one save rule, with
-// progress. Where the system runs installers (Windows) it then starts it and the program quits;
-// elsewhere the dialog says where the file was saved.
+// download() saves the offered installer by the one save rule into a fresh private temporary
+// folder (never beside the student's files), with progress. Where the system runs installers
+// (Windows) only a ".exe" or ".msi" is taken, the file is marked as coming from the web (so the
+// system's reputation check runs) and then started, and the program quits; elsewhere nothing is
+// opened and the dialog says where the file was saved. With a public key in the settings, the
+// installer must carry the feed's Ed25519 signature (sparkle:edSignature) and it must verify;
+// otherwise the file is deleted and the dialog says why.
 class Updater : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +38,8 @@ class Updater : public QObject {
     Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
     // Where the installer was saved (Saved only).
     Q_PROPERTY(QString savedPath READ savedPath NOTIFY downloadStateChanged)
+    // Why the download failed (Failed only).
+    Q_PROPERTY(QString failureText READ failureText NOTIFY downloadStateChanged)
 public:
     enum DownloadState { Idle, Downloading, Saved, Failed };
     Q_ENUM(DownloadState)
@@ -58,6 +64,14 @@ public:
     DownloadState downloadState() const { return m_state; }
     double downloadProgress() const { return m_progress; }
     QString savedPath() const { return m_savedPath; }
+    QString failureText() const { return m_failureText; }
+
+    static constexpr const char* kDownloadFailed =
+        "The download failed. Check your connection and try again.";
+    static constexpr const char* kNotAnInstaller =
+        "The update is not an installer this system can run, so it was not downloaded.";
+    static constexpr const char* kNotVerified =
+        "The installer's signature could not be verified, so it was deleted and not opened.";
 
     // Fetches the offered installer (once at a time); see the class comment.
     Q_INVOKABLE void download();
@@ -67,7 +81,8 @@ public:
     struct FeedItem {
         QString version;
         QUrl url;
-        QString notes; // the item's description as the feed gives it (often HTML)
+        QString notes;          // the item's description as the feed gives it (often HTML)
+        QByteArray edSignature; // the enclosure's sparkle:edSignature (base64); empty: none
     };
     // The newest item of an appcast feed; an empty version when there is none.
     static FeedItem newestItem(const QByteArray& xml);
@@ -83,6 +98,9 @@ signals:
     void downloadProgressChanged();
 
 private:
+    // Whether the saved installer passes the signature check of the settings.
+    bool verified(const QString& path) const;
+    void fail(const QString& text);
     // Singletons are reached through instance() (and by views through create()).
     Updater() = default;
     void setState(DownloadState state);
@@ -96,6 +114,8 @@ private:
     DownloadState m_state = Idle;
     double m_progress = -1;
     QString m_savedPath;
+    QString m_failureText;
+    QByteArray m_edSignature;
     QPointer<Download> m_download;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -174,10 +175,6 @@ private slots:
             check(feedOffering("99.0.0", installerUrl("99.0.0")));
         }
         QTRY_VERIFY(dialogVisible());
-        const QString folder = SaveRule::documentsFolder();
-        const QString first = QDir(folder).filePath("qemi-setup-99.0.0.exe");
-        QFile::remove(first);
-        QFile::remove(QDir(folder).filePath("qemi-setup-99.0.0(1).exe"));
         QSignalSpy state(&Updater::instance(), &Updater::downloadStateChanged);
         QSignalSpy progress(&Updater::instance(), &Updater::downloadProgressChanged);
         m_portal.clearRequests();
@@ -186,7 +183,17 @@ private slots:
         QCOMPARE(state.size(), 2); // Downloading, then Saved
         QVERIFY(!progress.isEmpty());
         QCOMPARE(Updater::instance().downloadProgress(), 1.0);
-        QCOMPARE(Updater::instance().savedPath(), first);
+        // Into a fresh folder of its own that only this user can enter, never the Documents.
+        const QString first = Updater::instance().savedPath();
+        const QFileInfo folder(QFileInfo(first).absolutePath());
+        QCOMPARE(QFileInfo(first).fileName(), QString("qemi-setup-99.0.0.exe"));
+        QVERIFY(folder.fileName().startsWith("qemi-update-"));
+        QCOMPARE(folder.absolutePath(), QDir::temp().absolutePath());
+        QCOMPARE(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        QVERIFY(
+            !QFile::exists(QDir(SaveRule::documentsFolder()).filePath("qemi-setup-99.0.0.exe")));
         QFile saved(first);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("MZ QEMI setup stand-in for qemi-setup-99.0.0.exe"));
@@ -201,10 +208,13 @@ private slots:
         QCOMPARE(item("cancelButton")->property("text").toString(), QString("Close"));
         test::saveScreenshot(m_window, "update-dialog-saved");
 
+        // A second download gets a folder of its own.
         Updater::instance().download();
-        QTRY_COMPARE(Updater::instance().savedPath(),
-                     QDir(folder).filePath("qemi-setup-99.0.0(1).exe"));
+        QTRY_VERIFY(Updater::instance().savedPath() != first &&
+                    !Updater::instance().savedPath().isEmpty());
         QVERIFY(QFile::exists(first));
+        QDir(folder.absoluteFilePath()).removeRecursively();
+        QDir(QFileInfo(Updater::instance().savedPath()).absolutePath()).removeRecursively();
         closeDialog();
     }
 

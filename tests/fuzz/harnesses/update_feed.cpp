@@ -2,6 +2,7 @@
 // something newer.
 #include "fuzz_harness.h"
 
+#include "app/platform/update_signature.h"
 #include "app/platform/updater.h"
 
 namespace qemi::fuzz {
@@ -19,6 +20,13 @@ int fuzzUpdateFeed(const std::uint8_t* data, std::size_t size) {
     if (!item.version.isEmpty()) {
         FUZZ_REQUIRE(Updater::compareVersions(item.version, item.version) == 0);
     }
+    // Whatever signature a feed carries, it verifies nothing under a key whose private half
+    // nobody holds (a fixed made-up key): the reader of the signature never lets a forged or
+    // malformed one through, and says why.
+    static const QByteArray key = QByteArray(32, '\x11').toBase64();
+    QString why;
+    FUZZ_REQUIRE(!UpdateSignature::verifies(bytes, item.edSignature, key, &why));
+    FUZZ_REQUIRE(!why.isEmpty());
 
     // Two versions out of the input (split at the first newline): the comparison is an order.
     const qsizetype cut = bytes.indexOf('\n');

@@ -38,6 +38,7 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
         {"QEMI_MEETING_DISPLAY_NAME", "--meeting-name", &m_meetingDisplayName},
         {"QEMI_MEET_HOST", "--meet-host", &m_meetHost},
         {"QEMI_CA_FILE", "--ca-file", &m_caFile},
+        {"QEMI_UPDATE_PUBLIC_KEY", nullptr, &m_updatePublicKey},
         {"QEMI_WINDOW_SIZE", "--window-size", &m_windowSizeText},
         {"QEMI_OPEN_ROUTE", "--open-route", &m_openRoute},
     };

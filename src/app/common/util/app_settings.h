@@ -22,6 +22,8 @@ namespace qemi {
 //   meeting display name       QEMI_MEETING_DISPLAY_NAME  --meeting-name TEXT
 //   Google Meet host           QEMI_MEET_HOST             --meet-host HOST
 //   extra trusted CA (PEM)     QEMI_CA_FILE               --ca-file PATH
+//   installers' signing key    QEMI_UPDATE_PUBLIC_KEY     (environment only; Ed25519, base64;
+//                                                          empty: installers are not checked)
 class AppSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +49,7 @@ public:
     QString meetingDisplayName() const { return m_meetingDisplayName; }
     QString meetHost() const { return m_meetHost; }
     QString caFile() const { return m_caFile; }
+    QString updatePublicKey() const { return m_updatePublicKey; }
     // The window's size at start (development option --window-size WxH, QEMI_WINDOW_SIZE).
     QSize initialWindowSize() const { return m_windowSize; }
     // A route to open once the first screen is up (development option --open-route NAME, or
@@ -64,6 +67,7 @@ public:
     void setPortalUrl(const QString& url) { m_portalUrl = url; }
     void setHmacKey(const QString& key) { m_hmacKey = key; }
     void setCaFile(const QString& path) { m_caFile = path; }
+    void setUpdatePublicKey(const QString& key) { m_updatePublicKey = key; }
     void setOfficeViewerHost(const QString& host) { m_officeViewerHost = host; }
 
 private:
@@ -75,6 +79,7 @@ private:
     QString m_meetingDisplayName;
     QString m_meetHost;
     QString m_caFile;
+    QString m_updatePublicKey;
     QString m_windowSizeText;
     QString m_openRoute;
     QSize m_windowSize{1280, 800};

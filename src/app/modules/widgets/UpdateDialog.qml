@@ -73,9 +73,7 @@ AppConfirmDialog {
                          : "Downloading... " + Math.round(Updater.downloadProgress * 100) + " %")
                       : Updater.downloadState === Updater.Saved
                         ? "The installer was saved to " + Updater.savedPath
-                        : Updater.downloadState === Updater.Failed
-                          ? "The download failed. Check your connection and try again."
-                          : ""
+                        : Updater.downloadState === Updater.Failed ? Updater.failureText : ""
             }
         }
     }
