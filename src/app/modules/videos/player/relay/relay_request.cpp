@@ -38,13 +38,13 @@ bool RelayRequest::isSingleByteRange(const QByteArray& value) {
     if (!value.startsWith("bytes=")) {
         return false;
     }
-    const QByteArray spec = value.mid(6);
-    const qsizetype dash = spec.indexOf('-');
-    if (dash < 0 || spec.indexOf('-', dash + 1) >= 0) {
+    const QByteArray bounds = value.mid(6);
+    const qsizetype dash = bounds.indexOf('-');
+    if (dash < 0 || bounds.indexOf('-', dash + 1) >= 0) {
         return false;
     }
-    const QByteArray first = spec.left(dash);
-    const QByteArray last = spec.mid(dash + 1);
+    const QByteArray first = bounds.left(dash);
+    const QByteArray last = bounds.mid(dash + 1);
     if (first.isEmpty()) {
         return isDigits(last); // the last n bytes
     }
