@@ -205,7 +205,6 @@ private slots:
         QCOMPARE(image.status(), NetworkImage::Loading);
         NetworkImage::clearCache(); // as the session's end does
         QCOMPARE(image.status(), NetworkImage::Error);
-        QTest::qWait(0);
         QVERIFY(test::waitForNetworkIdle());
         QVERIFY(!ImageFetch::cached(url, headers));
     }
