@@ -1,6 +1,7 @@
 #include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
+#include "app/core/route_names.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
@@ -272,6 +273,75 @@ private slots:
             QCOMPARE(Navigator::instance().currentRoute(), QString("/viewPdf"));
             QVERIFY(c->selectedFilePath().endsWith("/media/notes/week1-html-notes.pdf"));
         }
+    }
+
+    // Each documents section fetches again whenever it is shown again, never twice at once: a
+    // first fetch that failed is mended by coming back, and what is on screen stays there while
+    // a fresh answer loads.
+    void fetchedAgainWhenShownAgain_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("firstRequests");
+        QTest::newRow("files") << Routes::filesSubView << "/api/users/files" << 1;
+        QTest::newRow("course notes") << Routes::courseNotes << "/api/document/files" << 1;
+        // A new certificate controller asks twice (onInit and onReady).
+        QTest::newRow("certificate") << Routes::certificateView << "/api/users/certificates" << 2;
+    }
+    void fetchedAgainWhenShownAgain() {
+        QFETCH(QString, route);
+        QFETCH(QString, path);
+        QFETCH(int, firstRequests);
+        Navigator& nav = Navigator::instance();
+        const int home = Routes::homeNavigator;
+        const QString away = Routes::homeSubView;
+        // What the section's page shows: something received, or nothing (the failure state).
+        const auto shows = [&route]() -> bool {
+            if (route == Routes::filesSubView) {
+                return Registry::instance().find<FilesController>()->hasFiles();
+            }
+            if (route == Routes::courseNotes) {
+                return Registry::instance().find<CourseNotesController>()->hasDocuments();
+            }
+            return Registry::instance().find<CertificateController>()->content() ==
+                   CertificateController::Image;
+        };
+
+        m_portal.setFault(path, Fault::httpStatus(500));
+        nav.toNamed(route, home);
+        QVERIFY(shows() == false); // builds the controller as its page does
+        QTRY_COMPARE(requests(path), firstRequests);
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(requests(path), firstRequests);
+        QVERIFY(!shows());
+
+        m_portal.clearFaults();
+        nav.toNamed(away, home);
+        nav.toNamed(route, home);
+        QTRY_VERIFY(shows());
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(requests(path), firstRequests + 1);
+
+        // Shown again while the answer is slow: the content stays; showing it once more while
+        // that answer is on its way asks nothing.
+        m_portal.setFault(path, Fault::delay(500));
+        nav.toNamed(away, home);
+        nav.toNamed(route, home);
+        QTRY_COMPARE(requests(path), firstRequests + 2);
+        QVERIFY(shows());
+        nav.toNamed(away, home);
+        nav.toNamed(route, home);
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(requests(path), firstRequests + 2);
+        QVERIFY(shows());
+
+        // Uncovered again when the page above it goes: asked again.
+        m_portal.clearFaults();
+        nav.back(home);
+        nav.back(home);
+        QCOMPARE(nav.currentRoute(home), route);
+        QTRY_COMPARE(requests(path), firstRequests + 3);
+        QVERIFY(test::waitForNetworkIdle());
+        QVERIFY(shows());
     }
 
     // The page's states in their order: two certificates show the first; an empty list, a

@@ -104,13 +104,48 @@ private slots:
         m_portal.clearFaults();
     }
 
-    void filesEmpty() {
-        m_portal.setFault("/api/users/files", Fault::httpStatus(500));
-        Registry::instance().find<FilesController>()->fetchUserFiles();
-        QTRY_VERIFY(one("noFiles"));
-        QVERIFY(!one("filesTable"));
-        shoot("files-empty");
+    // A section whose fetch failed shows its state with "Try again", which mends it.
+    void failuresOfferTryAgain_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failed");
+        QTest::addColumn<QString>("retry");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("files") << kFiles << "/api/users/files"
+                               << "noFiles"
+                               << "filesTryAgain"
+                               << "filesTable"
+                               << "files-empty";
+        QTest::newRow("certificate") << kCertificate << "/api/users/certificates"
+                                     << "certificateState"
+                                     << "certificateTryAgain"
+                                     << "certificateImage"
+                                     << "certificate-failed";
+        QTest::newRow("course notes") << kCourseNotes << "/api/document/files"
+                                      << "notesError"
+                                      << "notesTryAgain"
+                                      << "noteCard"
+                                      << "notes-failed";
+    }
+    void failuresOfferTryAgain() {
+        QFETCH(int, section);
+        QFETCH(QString, path);
+        QFETCH(QString, failed);
+        QFETCH(QString, retry);
+        QFETCH(QString, content);
+        QFETCH(QString, shot);
+        m_portal.setFault(path, Fault::httpStatus(500));
+        openSection(SidebarMenu::home);
+        openSection(section);
+        QTRY_VERIFY(one(failed));
+        QVERIFY(test::waitForNetworkIdle());
+        QVERIFY(!one(content));
+        shoot(shot);
         m_portal.clearFaults();
+        click(one(retry));
+        QTRY_VERIFY(one(content));
+        QVERIFY(!one(failed));
     }
 
     void certificate() {

@@ -4,6 +4,8 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/rest/header.h"
 #include "app/common/session/session.h"
+#include "app/core/route_names.h"
+#include "app/core/route_shown.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 
 #include <exception>
@@ -12,6 +14,12 @@ namespace qemi {
 
 CertificateController::CertificateController(QObject* parent) : Controller(parent) {
     connect(&Session::instance(), &Session::ended, this, &CertificateController::endSession);
+    whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::certificateView),
+                   [this] {
+                       if (m_replies.isEmpty()) {
+                           fetchCertificateData();
+                       }
+                   });
 }
 
 CertificateController::~CertificateController() {
@@ -32,6 +40,11 @@ void CertificateController::onReady() {
 }
 
 void CertificateController::fetchCertificateData() {
+    if (!m_certificates && m_loadState != 1) {
+        // Nothing on screen: the indicator shows until the answer (a received list stays).
+        m_loadState = 1;
+        emit updated();
+    }
     const quint64 generation = m_generation;
     DioReply* reply = api::getCertificates();
     m_replies.append(reply);

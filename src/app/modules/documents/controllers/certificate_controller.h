@@ -14,12 +14,14 @@ namespace qemi {
 class DioReply;
 
 // The student's certificates; the page shows the first one's image. A new controller fetches
-// twice (onInit, then onReady); a failed fetch keeps what an earlier one received.
+// twice (onInit, then onReady); a failed fetch keeps what an earlier one received. Each time the
+// section is shown again it fetches again, unless a fetch is on its way; what was received stays
+// on screen meanwhile.
 class CertificateController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
-    // 1 loading, 0 loaded, 2 the last fetch failed.
+    // 1 loading with nothing received yet, 0 loaded, 2 the last fetch failed.
     Q_PROPERTY(int loadState READ loadState NOTIFY updated)
     Q_PROPERTY(Content content READ content NOTIFY updated)
     // The first certificate's image and the headers it is loaded with.

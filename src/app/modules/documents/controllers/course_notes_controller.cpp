@@ -6,6 +6,7 @@
 #include "app/common/util/app_settings.h"
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
+#include "app/core/route_shown.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/documents/controllers/office_viewer.h"
 
@@ -16,6 +17,8 @@ namespace qemi {
 
 CourseNotesController::CourseNotesController(QObject* parent) : Controller(parent) {
     connect(&Session::instance(), &Session::ended, this, &CourseNotesController::endSession);
+    whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::courseNotes),
+                   [this] { fetchNotes(); });
 }
 
 CourseNotesController::~CourseNotesController() {
@@ -48,6 +51,7 @@ void CourseNotesController::fetchNotes() {
             }
             m_documents = CourseNotesApiResponse::fromJson(result.data).data;
         } catch (const std::exception& e) {
+            // A list received before stays on screen.
             qCDebug(lcDocuments) << "the course notes were not loaded:" << e.what();
             m_hasError = true;
             m_isLoading = false;
@@ -55,6 +59,7 @@ void CourseNotesController::fetchNotes() {
             emit fetched(false);
             return;
         }
+        m_hasError = false;
         m_isLoading = false;
         emit updated();
         emit fetched(true);
@@ -134,6 +139,7 @@ void CourseNotesController::endSession() {
     m_documents.reset();
     m_selectedDocument.reset();
     m_isLoading = false;
+    m_hasError = false;
     emit updated();
     emit selectedDocumentChanged();
 }

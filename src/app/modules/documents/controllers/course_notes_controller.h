@@ -15,14 +15,18 @@ class DioReply;
 
 // The course notes of the student's batch, and the document the student chose to open: a PDF
 // opens in the PDF viewer ("/viewPdf"), any other type in the office-document viewer page
-// ("/loadCourseNotes"); both read selectedDocument.
+// ("/loadCourseNotes"); both read selectedDocument. The list is fetched again each time the
+// section is shown again (never two fetches at once).
 class CourseNotesController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
+    // A fetch is on its way (the list received before, if any, stays on screen meanwhile).
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY updated)
-    // The list fetch failed; a new attempt needs a new page.
+    // The last fetch failed and there is no list to show: the page offers "Try again".
     Q_PROPERTY(bool hasError READ hasError NOTIFY updated)
+    // A list was received: the page shows it, during a later fetch too.
+    Q_PROPERTY(bool hasDocuments READ hasDocuments NOTIFY updated)
     // One map per document, in the received order: id, fileName, filePath, description, type,
     // viewLabel ("View PDF").
     Q_PROPERTY(QVariantList documents READ documentRows NOTIFY updated)
@@ -37,6 +41,7 @@ public:
     // Fetches the list.
     void onInit() override;
 
+    // Fetches the list, unless a fetch is already on its way.
     Q_INVOKABLE void fetchNotes();
     // The card's "View": remembers the document and opens its viewer page.
     Q_INVOKABLE void openDocument(int index);
@@ -47,7 +52,8 @@ public:
     Q_INVOKABLE bool registerViewerScripts(QObject* webView) const;
 
     bool isLoading() const { return m_isLoading; }
-    bool hasError() const { return m_hasError; }
+    bool hasError() const { return m_hasError && !m_documents; }
+    bool hasDocuments() const { return m_documents.has_value(); }
     const std::optional<QList<Document>>& documents() const { return m_documents; }
     QVariantList documentRows() const;
     const std::optional<Document>& selectedDocument() const { return m_selectedDocument; }

@@ -5,6 +5,8 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
 #include "app/common/util/utils.h"
+#include "app/core/route_names.h"
+#include "app/core/route_shown.h"
 #include "app/core/timing.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/widgets/toast_model.h"
@@ -23,6 +25,8 @@ const QString FilesController::kNotDownloaded =
 
 FilesController::FilesController(QObject* parent) : Controller(parent) {
     connect(&Session::instance(), &Session::ended, this, &FilesController::endSession);
+    whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::filesSubView),
+                   [this] { fetchUserFiles(); });
 }
 
 FilesController::~FilesController() {

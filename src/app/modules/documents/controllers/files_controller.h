@@ -15,7 +15,9 @@ namespace qemi {
 class DioReply;
 
 // The student's own files: the list the portal keeps, and downloads of them into the Documents
-// folder by the one save rule, each ending in a toast and, 3 seconds later, a fresh list.
+// folder by the one save rule, each ending in a toast and, 3 seconds later, a fresh list. The
+// list is fetched again each time the section is shown again (never two fetches at once); the
+// rows received before stay on screen while it loads.
 //
 // Only one download is tracked for display (downloadingFileId): a second one started while one
 // runs moves the indicator to its row, and whichever finishes first clears it.
@@ -23,6 +25,7 @@ class FilesController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
+    // A list fetch is on its way.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY updated)
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY updated)
     Q_PROPERTY(double downloadingFileId READ downloadingFileIdValue NOTIFY updated)

@@ -4,7 +4,8 @@ import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
 // The certificate: a column 78 % of the window wide with "Download your Certificate" over a
-// scrolling area showing, at its top centre, the first certificate's image or the state's text.
+// scrolling area showing, at its top centre, the first certificate's image or the state's text
+// (with "Try again" when the certificates could not be loaded).
 Item {
     id: page
     objectName: "certificateSubView"
@@ -47,8 +48,8 @@ Item {
             Item {
                 id: body
                 width: parent.width
-                height: page.content === CertificateController.Image ? image.height
-                                                                     : stateText.height + 40
+                height: page.content === CertificateController.Image
+                        ? image.height : stateText.height + 40 + (retry.visible ? retry.height + 16 : 0)
 
                 AppLoadingWidget {
                     objectName: "certificateLoading"
@@ -76,6 +77,20 @@ Item {
                                                                              : AppColors.appRedColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
+                }
+
+                CustomTextButton {
+                    id: retry
+                    objectName: "certificateTryAgain"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: stateText.bottom
+                    anchors.topMargin: 16
+                    visible: page.content === CertificateController.NotAvailable
+                             || page.content === CertificateController.Unexpected
+                    text: "Try again"
+                    leftPadding: 24
+                    rightPadding: 24
+                    onClicked: page.controller.fetchCertificateData()
                 }
 
                 LoadableImage {

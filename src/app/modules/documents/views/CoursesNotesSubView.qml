@@ -5,8 +5,8 @@ import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
 // The course notes: a column 78 % of the window wide holding the activity indicator while the
-// list loads, "No Notes Found, Please Try again later" when it failed, else "Course Notes" and a
-// card per document.
+// first list loads, "No Notes Found, Please Try again later" with "Try again" when it failed,
+// else "Course Notes" and a card per document (kept on screen while a fresh list loads).
 Item {
     id: page
     objectName: "courseNotesSubView"
@@ -25,20 +25,33 @@ Item {
         AppLoadingWidget {
             objectName: "notesLoading"
             anchors.centerIn: parent
-            visible: page.controller.isLoading
+            visible: page.controller.isLoading && !page.controller.hasDocuments
         }
 
-        Text {
-            objectName: "notesError"
+        Column {
             anchors.centerIn: parent
             width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            spacing: 16
             visible: !page.controller.isLoading && page.controller.hasError
-            text: "No Notes Found, Please Try again later"
-            color: AppColors.appRedColor
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 16
+
+            Text {
+                objectName: "notesError"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "No Notes Found, Please Try again later"
+                color: AppColors.appRedColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 16
+            }
+            CustomTextButton {
+                objectName: "notesTryAgain"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Try again"
+                leftPadding: 24
+                rightPadding: 24
+                onClicked: page.controller.fetchNotes()
+            }
         }
 
         Text {
@@ -61,7 +74,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            visible: !page.controller.isLoading && !page.controller.hasError
+            visible: page.controller.hasDocuments
             clip: true
             spacing: 14
             boundsBehavior: Flickable.StopAtBounds

@@ -6,8 +6,9 @@ import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
 // The student's files: "Recent Files" over a white panel holding the table (an icon and the
-// name, the date, the download), or the empty state when no list came. The activity indicator
-// fills the page while the list loads.
+// name, the date, the download), or the empty state with "Try again" when no list came. The
+// activity indicator fills the page while the first list loads; a list on screen stays there
+// while a fresh one loads.
 Item {
     id: page
     objectName: "filesSubView"
@@ -17,14 +18,14 @@ Item {
     AppLoadingWidget {
         objectName: "filesLoading"
         anchors.centerIn: parent
-        visible: page.controller.isLoading
+        visible: page.controller.isLoading && !page.controller.hasFiles
     }
 
     ColumnLayout {
         anchors.fill: parent
         anchors.bottomMargin: 20
         spacing: 16
-        visible: !page.controller.isLoading
+        visible: !page.controller.isLoading || page.controller.hasFiles
 
         Text {
             objectName: "filesHeading"
@@ -64,6 +65,14 @@ Item {
                     color: AppColors.subHeadingColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
+                }
+                CustomTextButton {
+                    objectName: "filesTryAgain"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Try again"
+                    leftPadding: 24
+                    rightPadding: 24
+                    onClicked: page.controller.fetchUserFiles()
                 }
             }
 
