@@ -1,4 +1,5 @@
 #include "../home/home_fixture.h"
+#include "app/common/rest/poll_request.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/modules/assignments/controllers/assignment_controller.h"
@@ -276,6 +277,29 @@ private slots:
         Session::instance().end();
         QVERIFY(!m_controller->isPolling());
         QVERIFY(m_controller->assignments().isEmpty());
+    }
+
+    // A list request whose answer the portal holds for minutes stops the poll for three periods
+    // only: the tick after them abandons it and asks again, and the fresh list arrives.
+    void hungListRequestIsAbandoned() {
+        open();
+        QTRY_VERIFY(m_controller->isPolling());
+        QVERIFY(test::waitForNetworkIdle());
+        Fault hang = Fault::delay(10 * 60 * 1000);
+        hang.times = 1;
+        m_portal.setFault("/api/assignment", hang);
+        const int before = listRequests();
+        m_timing->advance(AssignmentController::kPollIntervalMs); // asked; no answer comes
+        QTRY_COMPARE(listRequests(), before + 1);
+        QSignalSpy fetched(m_controller, &AssignmentController::fetched);
+        // Waiting three periods is still patience: those ticks send nothing (counted below).
+        m_timing->advance(PollRequest::kPatiencePeriods * AssignmentController::kPollIntervalMs);
+        m_timing->advance(AssignmentController::kPollIntervalMs);
+        QVERIFY(fetched.wait(10000));
+        QCOMPARE(fetched.first().at(0).toBool(), true);
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(listRequests(), before + 2);
+        QCOMPARE(fetched.size(), 1); // the abandoned answer is never read
     }
 
     // A card's file goes with that card only; the portal receives the four text fields in

@@ -1,4 +1,5 @@
 #include "app/common/download/save_rule.h"
+#include "app/common/rest/poll_request.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/modules/contactus/controllers/message_content.h"
@@ -209,6 +210,27 @@ private slots:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(m_controller->messages().last().text, QString("A new question"));
         QVERIFY(m_controller->messages().last().isFromUserOne);
+    }
+
+    // A thread request whose answer the portal holds for minutes stops the poll for three
+    // periods only: the tick after them abandons it and asks again.
+    void hungThreadRequestIsAbandoned() {
+        open();
+        QVERIFY(test::waitForNetworkIdle());
+        Fault hang = Fault::delay(10 * 60 * 1000);
+        hang.times = 1;
+        m_portal.setFault("/api/contact/showMessage", hang);
+        const int before = threadRequests();
+        m_timing->advance(ContactUsController::kPollIntervalMs); // asked; no answer comes
+        QTRY_COMPARE(threadRequests(), before + 1);
+        QSignalSpy loaded(m_controller, &ContactUsController::loaded);
+        m_timing->advance(PollRequest::kPatiencePeriods * ContactUsController::kPollIntervalMs);
+        m_timing->advance(ContactUsController::kPollIntervalMs);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(threadRequests(), before + 2);
+        QCOMPARE(loaded.size(), 1);
     }
 
     // The poll: every 10 seconds, never a second load while one waits, none after the session

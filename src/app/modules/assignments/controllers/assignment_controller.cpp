@@ -67,7 +67,7 @@ void AssignmentController::stopFetchingAssignmentTimer() {
 }
 
 void AssignmentController::fetchAssignment() {
-    if (m_listReply) {
+    if (!m_listRequest.mayAsk()) {
         // An older answer must not arrive after a newer one: this tick is skipped.
         qCDebug(lcAssignments) << "the assignment list is still on its way; this fetch is skipped";
         return;
@@ -77,10 +77,10 @@ void AssignmentController::fetchAssignment() {
     }
     m_isFirstLoad = false;
     const quint64 generation = m_generation;
-    m_listReply = api::getAssignments();
-    m_listReply->then(this, [this, generation](const ApiResult& result) {
-        if (generation == m_generation) {
-            m_listReply = nullptr;
+    DioReply* reply = api::getAssignments();
+    m_listRequest.started(reply);
+    reply->then(this, [this, generation, reply](const ApiResult& result) {
+        if (generation == m_generation && m_listRequest.finish(reply)) {
             onFetched(result);
         }
     });
@@ -247,9 +247,8 @@ void AssignmentController::abortRequests() {
     ++m_generation;
     discardTimer(m_fetchTimer);
     QList<QPointer<DioReply>> replies = m_uploads.values();
-    replies.append(m_listReply);
     m_uploads.clear();
-    m_listReply = nullptr;
+    m_listRequest.abandon();
     for (const QPointer<DioReply>& reply : replies) {
         if (reply) {
             reply->abort();

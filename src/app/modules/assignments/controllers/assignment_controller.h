@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/rest/api_result.h"
+#include "app/common/rest/poll_request.h"
 #include "app/common/rest/request_body.h"
 #include "app/core/controller.h"
 #include "app/data/models/assignment_model.h"
@@ -108,7 +109,7 @@ private:
     bool m_isFirstLoad = true;
     qint64 m_uploadingAssignmentId = noUploadSentinel;
     std::unique_ptr<AppTimer> m_fetchTimer;
-    QPointer<DioReply> m_listReply;
+    PollRequest m_listRequest{kPollIntervalMs};
     // Answers that were on their way when the session ended are dropped.
     quint64 m_generation = 0;
 };

@@ -63,7 +63,7 @@ void ContactUsController::startCallingFunction() {
 }
 
 bool ContactUsController::getUserChatMessages(bool showLoader) {
-    if (m_loadReply) {
+    if (!m_loadRequest.mayAsk()) {
         // An older answer must not arrive after a newer one, and ticks must not pile up on a
         // slow network: this one is skipped.
         qCDebug(lcContactUs) << "the thread is still on its way; this load is skipped";
@@ -74,22 +74,17 @@ bool ContactUsController::getUserChatMessages(bool showLoader) {
 }
 
 void ContactUsController::startLoad(bool showLoader, std::function<void(bool)> done) {
-    if (m_loadReply) {
-        QPointer<DioReply> waiting = m_loadReply;
-        m_loadReply = nullptr; // its answer is dropped
-        waiting->abort();
-    }
+    m_loadRequest.abandon(); // a load on its way: its answer is dropped
     if (showLoader) {
         setLoadingState(1);
     }
     m_afterLoad = std::move(done);
     DioReply* reply = api::getMessages();
-    m_loadReply = reply;
+    m_loadRequest.started(reply);
     reply->then(this, [this, reply](const ApiResult& result) {
-        if (m_loadReply != reply) {
+        if (!m_loadRequest.finish(reply)) {
             return; // abandoned, or the session ended
         }
-        m_loadReply = nullptr;
         onLoaded(result);
     });
 }
@@ -300,14 +295,10 @@ void ContactUsController::abortRequests() {
     discardTimer(m_pollTimer);
     m_sending = false;
     m_afterLoad = {};
-    const QPointer<DioReply> load = m_loadReply;
-    const QPointer<DioReply> send = m_sendReply;
-    m_loadReply = nullptr;
-    m_sendReply = nullptr;
-    for (const QPointer<DioReply>& reply : {load, send}) {
-        if (reply) {
-            reply->abort();
-        }
+    m_loadRequest.abandon();
+    const QPointer<DioReply> send = std::exchange(m_sendReply, nullptr);
+    if (send) {
+        send->abort();
     }
     const QList<QPointer<Download>> downloads = std::exchange(m_downloads, {});
     for (const QPointer<Download>& download : downloads) {

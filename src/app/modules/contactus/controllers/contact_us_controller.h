@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/rest/api_result.h"
+#include "app/common/rest/poll_request.h"
 #include "app/common/rest/request_body.h"
 #include "app/core/controller.h"
 #include "app/data/models/user_chat_model.h"
@@ -121,7 +122,7 @@ private:
     QStringList m_downloadingUrls;
     QString m_documentsPath;
     std::unique_ptr<AppTimer> m_pollTimer;
-    QPointer<DioReply> m_loadReply;
+    PollRequest m_loadRequest{kPollIntervalMs};
     // Called when the waiting load ends (the send's reload).
     std::function<void(bool)> m_afterLoad;
     QPointer<DioReply> m_sendReply;
