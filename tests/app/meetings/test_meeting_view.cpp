@@ -111,6 +111,8 @@ private slots:
         QCOMPARE(page("document.getElementById('input-for-name').disabled").toBool(), true);
         QTRY_COMPARE(page("document.getElementById('join').dataset.clicks").toString(),
                      QString("1"));
+        // Join was pressed with the name already in its field.
+        QCOMPARE(page("document.getElementById('join').dataset.nameAtClick").toString(), expected);
         QCOMPARE(page("Array.from(document.querySelectorAll('[id^=decoy]'))"
                       ".filter(function (b) { return b.dataset.clicks }).length")
                      .toInt(),
@@ -193,6 +195,29 @@ private slots:
         QTRY_COMPARE(page("document.getElementById('input-for-name').value").toString(), shown);
         QTRY_COMPARE(page("document.getElementById('join').dataset.clicks").toString(),
                      QString("1"));
+        QCOMPARE(page("document.getElementById('join').dataset.nameAtClick").toString(), shown);
+    }
+
+    // A page without the name field is joined as before; a meeting page in a frame of the
+    // meeting's host gets its name filled in and its Join pressed too.
+    void noNameFieldAndFrames() {
+        join(portal("/meeting/n/10"), "/meeting/n/10");
+        QTRY_COMPARE(page("document.getElementById('join').dataset.clicks").toString(),
+                     QString("1"));
+        QCOMPARE(page("document.getElementById('join').dataset.nameAtClick").toString(), QString());
+
+        page("var f = document.createElement('iframe'); f.id = 'inner';"
+             "f.src = '/meeting/j/11'; document.body.appendChild(f); true");
+        const QString inner = "document.getElementById('inner').contentDocument";
+        const QString expected = QString(PortalSeed::studentName) + " - " +
+                                 Session::instance().profileData()->data.rollNo;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            page("(" + inner + ".getElementById('join') || {dataset: {}}).dataset.clicks || ''")
+                .toString(),
+            QString("1"), 15000);
+        QCOMPARE(page(inner + ".getElementById('input-for-name').value").toString(), expected);
+        QCOMPARE(page(inner + ".getElementById('join').dataset.nameAtClick").toString(), expected);
+        QCOMPARE(page("document.getElementById('join').dataset.clicks").toString(), QString("1"));
     }
 
     // A Google Meet link (its host is the setting) gets the meeting-details remover only, and
@@ -220,31 +245,32 @@ private slots:
         QVERIFY(!test::findInWindows("webPopupWindow"));
     }
 
-    // Only the meeting's own site may ask; once the page has moved to another origin, its
-    // request is refused without a dialog.
-    void permissionsByOrigin() {
+    // The page the meeting screen shows may ask, named by its origin in the dialog, also once
+    // the link has led to another host of the service (a regional one, say).
+    void permissionsOfTheShownPage() {
         join(portal("/meeting/j/6"), "/meeting/j/6");
         QObject* dialog = test::findInWindows("webPermissionDialog");
         QVERIFY(dialog);
-        page("window.answers = []; Notification.requestPermission()"
-             ".then(function (r) { answers.push(r) }); true");
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
-        QCOMPARE(test::findInWindows("webPermissionText")->property("text").toString(),
-                 QString("QEMI has requested permission 'notifications'\nAsked by "
-                         "https://127.0.0.1"));
-        m_shell.saveShot("meeting-permission-1280");
-        QVERIFY(test::resizeWindow(m_window, 500, 800));
-        m_shell.saveShot("meeting-permission-500");
-        QVERIFY(test::resizeWindow(m_window, 1280, 800));
-        test::clickItem(qobject_cast<QQuickItem*>(test::findInWindows("denyPermission")));
-        QTRY_COMPARE(page("answers.join(',')").toString(), QString("denied"));
-
-        page("location.href = '" + portal("/org/about", "localhost") + "'; true");
-        QVERIFY(test::waitForPage(view(), "localhost"));
-        page("window.answers = []; Notification.requestPermission()"
-             ".then(function (r) { answers.push(r) }); true");
-        QTRY_COMPARE_WITH_TIMEOUT(page("answers.join(',')").toString(), QString("denied"), 15000);
-        QVERIFY(!dialog->property("visible").toBool());
+        for (const QString host : {"127.0.0.1", "localhost"}) {
+            if (host == QLatin1String("localhost")) {
+                page("location.href = '" + portal("/meeting/j/6", host) + "'; true");
+                QVERIFY(test::waitForPage(view(), "localhost"));
+            }
+            page("window.answers = []; Notification.requestPermission()"
+                 ".then(function (r) { answers.push(r) }); true");
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
+            QCOMPARE(test::findInWindows("webPermissionText")->property("text").toString(),
+                     "QEMI has requested permission 'notifications'\nAsked by https://" + host);
+            if (host == QLatin1String("127.0.0.1")) {
+                m_shell.saveShot("meeting-permission-1280");
+                QVERIFY(test::resizeWindow(m_window, 500, 800));
+                m_shell.saveShot("meeting-permission-500");
+                QVERIFY(test::resizeWindow(m_window, 1280, 800));
+            }
+            test::clickItem(qobject_cast<QQuickItem*>(test::findInWindows("denyPermission")));
+            QTRY_COMPARE(page("answers.join(',')").toString(), QString("denied"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
     }
 
     // A page that never shows its join controls, or does not load at all: the screen offers the
@@ -282,6 +308,27 @@ private slots:
         QTRY_COMPARE(browser.opened.size(), 1);
         QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
                  link + "?uname%3DQEMI%20Student");
+    }
+
+    // The offer of the system browser goes when the student closes it, and when the page shows
+    // its join controls after all (a sign-in to the meeting service, a waiting room).
+    void browserOfferWithdrawn_data() {
+        QTest::addColumn<bool>("closedByStudent");
+        QTest::newRow("closed by the student") << true;
+        QTest::newRow("join controls shown later") << false;
+    }
+    void browserOfferWithdrawn() {
+        QFETCH(bool, closedByStudent);
+        join(portal("/org/about"), "/org/about");
+        m_timing.advance(MeetingController::kJoinTimeoutMs);
+        QTRY_VERIFY(one("openInBrowserBar"));
+        if (closedByStudent) {
+            test::clickItem(one("dismissOpenInBrowser"));
+        } else {
+            view()->setProperty("url", portal("/meeting/j/12"));
+        }
+        QTRY_VERIFY(!one("openInBrowserBar"));
+        QVERIFY(!m_meeting->cannotJoinHere());
     }
 
     // Leaving disposes of the web view, and with it the meeting.

@@ -76,20 +76,28 @@ QString meetingDisplayName(const HttpRequest& request) {
     return {};
 }
 
-// A stand-in for a meeting service's join page: the name field, the "Join" button a client
-// presses (tab index 0, type "button", an empty aria-label) after buttons that only look like it,
-// and the web client's controls. Each click is counted on the page (data-clicks).
-HttpResponse meetingPage(const HttpRequest& request) {
+// A stand-in for a meeting service's join page: the name field (not under /meeting/n/), the
+// "Join" button a client presses (tab index 0, type "button", an empty aria-label) after buttons
+// that only look like it, and the web client's controls. Each click is counted on the page
+// (data-clicks); the Join button also keeps what the name field held when it was pressed
+// (data-name-at-click).
+HttpResponse meetingPage(const HttpRequest& request, bool nameField) {
     const QString click =
         QStringLiteral("onclick=\"this.dataset.clicks=(+(this.dataset.clicks||0)+1)\"");
+    const QString joinClick =
+        QStringLiteral("onclick=\"this.dataset.clicks=(+(this.dataset.clicks||0)+1);"
+                       "var f=document.getElementById('input-for-name');"
+                       "this.dataset.nameAtClick=f?f.value:''\"");
+    const QString field = nameField
+                              ? QStringLiteral("<p><label for=\"input-for-name\">Your name</label> "
+                                               "<input id=\"input-for-name\" type=\"text\"></p>")
+                              : QString();
     return HttpResponse::html(page(
         QStringLiteral("QEMI Live Class"),
         QStringLiteral(
             "<h1>Live Class</h1><p>Joining as: <span id=\"display-name\">%1</span></p>"
             "<div feature-type=\"participants\">Participants (12)</div>"
-            "<div class=\"mbTuDeF1\" id=\"launch-dialog\" %2>Launch meeting</div>"
-            "<p><label for=\"input-for-name\">Your name</label> "
-            "<input id=\"input-for-name\" type=\"text\"></p>"
+            "<div class=\"mbTuDeF1\" id=\"launch-dialog\" %2>Launch meeting</div>%3"
             "<p><button id=\"decoy-tabindex\" type=\"button\" tabindex=\"-1\" aria-label=\"\" "
             "%2>Join</button> "
             "<button id=\"decoy-submit\" type=\"submit\" tabindex=\"0\" aria-label=\"\" "
@@ -99,11 +107,11 @@ HttpResponse meetingPage(const HttpRequest& request) {
             "<button id=\"decoy-no-label\" type=\"button\" tabindex=\"0\" %2>Join</button> "
             "<button id=\"decoy-text\" type=\"button\" tabindex=\"0\" aria-label=\"\" %2>Join "
             "audio</button> "
-            "<button id=\"join\" type=\"button\" tabindex=\"0\" aria-label=\"\" %2> Join "
+            "<button id=\"join\" type=\"button\" tabindex=\"0\" aria-label=\"\" %4> Join "
             "</button></p>"
             "<p><a web_client id=\"web-client\" href=\"#web-client\">Join from your browser</a>"
             "</p>")
-            .arg(meetingDisplayName(request).toHtmlEscaped(), click)));
+            .arg(meetingDisplayName(request).toHtmlEscaped(), click, field, joinClick)));
 }
 
 // A stand-in for a Google Meet room: its "Meeting details" button, and a name field and "Join"
@@ -212,7 +220,9 @@ std::optional<HttpResponse> handlePages(PortalContext& ctx, const HttpRequest& r
     if (path == QLatin1String("/org/career-guide"))
         return careerGuidePage();
     if (path.startsWith(QLatin1String("/meeting/j/")))
-        return meetingPage(request);
+        return meetingPage(request, true);
+    if (path.startsWith(QLatin1String("/meeting/n/")))
+        return meetingPage(request, false);
     if (path.startsWith(QLatin1String("/meet/")))
         return meetRoomPage(request);
     if (path == QLatin1String("/op/view.aspx"))

@@ -36,11 +36,12 @@ bool WebPermissionPolicy::mayAsk(const QUrl& origin) {
     return sameSchemeAndHost(origin, meeting);
 }
 
-bool WebPermissionPolicy::mayAskAs(const QUrl& origin, const QUrl& onlyOrigin) {
-    if (onlyOrigin.isEmpty()) {
+bool WebPermissionPolicy::mayAskAs(const QUrl& origin, const QUrl& shownPage) {
+    if (shownPage.isEmpty()) {
         return mayAsk(origin);
     }
-    return origin.isValid() && sameSchemeAndHost(origin, onlyOrigin);
+    return origin.isValid() && shownPage.scheme() == QLatin1String("https") &&
+           sameSchemeAndHost(origin, shownPage);
 }
 
 QString WebPermissionPolicy::originName(const QUrl& origin) {

@@ -20,9 +20,11 @@ public:
 
     // Whether origin may ask the student.
     Q_INVOKABLE static bool mayAsk(const QUrl& origin);
-    // Whether origin may ask in a view that lets only onlyOrigin ask (same scheme, host and
-    // port); an empty onlyOrigin leaves it to mayAsk.
-    Q_INVOKABLE static bool mayAskAs(const QUrl& origin, const QUrl& onlyOrigin);
+    // Whether origin may ask in a view that lets only the page it shows ask: the top-level page
+    // at shownPage, when it is https, and a frame of that same origin (scheme, host and port);
+    // frames of other origins and pages over plain http never ask. An empty shownPage leaves it
+    // to mayAsk.
+    Q_INVOKABLE static bool mayAskAs(const QUrl& origin, const QUrl& shownPage);
     // The origin as the dialog shows it: scheme and host ("https://meet.example").
     Q_INVOKABLE static QString originName(const QUrl& origin);
 };

@@ -110,6 +110,7 @@ bool MeetingController::setUpView(QObject* webView) {
 void MeetingController::pageConsoleMessage(const QString& message) {
     if (message == QLatin1String(MeetingPageScripts::kJoinControlsShown)) {
         discardTimer(m_joinTimer);
+        setCannotJoinHere(false);
     }
 }
 
@@ -128,6 +129,10 @@ void MeetingController::openInBrowser() {
     }
 }
 
+void MeetingController::dismissOpenInBrowser() {
+    setCannotJoinHere(false);
+}
+
 void MeetingController::leaveMeeting() {
     Navigator::instance().back();
 }
@@ -143,15 +148,6 @@ QString MeetingController::meetingAddress() const {
     }
     return MeetingLink::withDisplayName(m_meetingLink,
                                         AppSettings::instance().meetingDisplayName());
-}
-
-QUrl MeetingController::permissionOrigin() const {
-    const QUrl link(m_meetingLink);
-    QUrl origin;
-    origin.setScheme(link.scheme());
-    origin.setHost(link.host());
-    origin.setPort(link.port());
-    return origin;
 }
 
 bool MeetingController::isGoogleMeet() const {

@@ -20,7 +20,8 @@ class AppTimer;
 //
 // While the meeting screen shows, it watches whether the page can be joined inside the program:
 // a page that fails to load, or shows none of its join controls within kJoinTimeoutMs, makes the
-// screen offer the system browser instead.
+// screen offer the system browser instead; join controls that show later (a sign-in to the
+// meeting service, a waiting room) withdraw the offer.
 class MeetingController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +30,6 @@ class MeetingController : public qemi::Controller {
     Q_PROPERTY(QString meetingLink READ meetingLink NOTIFY meetingChanged)
     // The link the meeting screen loads: the meeting link with the display name.
     Q_PROPERTY(QString meetingAddress READ meetingAddress NOTIFY meetingChanged)
-    // The only origin whose permission requests are put to the student: the meeting link's.
-    Q_PROPERTY(QUrl permissionOrigin READ permissionOrigin NOTIFY meetingChanged)
     Q_PROPERTY(bool isGoogleMeet READ isGoogleMeet NOTIFY meetingChanged)
     Q_PROPERTY(QString studentName READ studentName NOTIFY meetingChanged)
     Q_PROPERTY(QString studentRollNo READ studentRollNo NOTIFY meetingChanged)
@@ -56,6 +55,8 @@ public:
     Q_INVOKABLE void pageLoadFailed(int errorCode, const QString& errorText);
     // Opens the meeting in the system browser (the link with the display name, nothing else).
     Q_INVOKABLE void openInBrowser();
+    // The student closes the offer of the system browser.
+    Q_INVOKABLE void dismissOpenInBrowser();
     // The close button: back to the home screen.
     Q_INVOKABLE void leaveMeeting();
     // The meeting screen goes away.
@@ -64,7 +65,6 @@ public:
     bool isJoiningMeeting() const { return m_isJoiningMeeting; }
     const QString& meetingLink() const { return m_meetingLink; }
     QString meetingAddress() const;
-    QUrl permissionOrigin() const;
     bool isGoogleMeet() const;
     const QString& studentName() const { return m_studentName; }
     const QString& studentRollNo() const { return m_studentRollNo; }

@@ -48,11 +48,15 @@ QString nameFiller(const QString& participant) {
 }
 
 // Every 2 ms: the first button reading "Join", with tab index 0, type "button" and an
-// aria-label that is present and empty, is clicked once.
+// aria-label that is present and empty, is clicked once. Where the page has the name field, not
+// before the name filler has written the name into it and disabled it: the student never joins
+// without a name.
 QString joinClicker() {
     return QStringLiteral(
                "(function () {\n"
                "  var timer = setInterval(function () {\n"
+               "    var input = document.getElementById('input-for-name');\n"
+               "    if (input && !(input.disabled && input.value !== '')) return;\n"
                "    var buttons = document.getElementsByTagName('button');\n"
                "    for (var i = 0; i < buttons.length; i++) {\n"
                "      var b = buttons[i];\n"
@@ -171,7 +175,9 @@ bool install(QObject* webView, const QList<Script>& scripts) {
         script.setSourceCode(s.source);
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);
         script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
+        // Frames too (a meeting service may show its join controls in one); each script acts
+        // only where the document's own host is the meeting's.
+        script.setRunsOnSubFrames(true);
         if (!QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, script))) {
             return false;
         }

@@ -28,7 +28,8 @@ QString participantName(const QString& studentName, const QString& rollNo);
 
 // The scripts a meeting page gets at the creation of each document, in order: for a Google Meet
 // link the meeting-details remover only; for any other link the name filler, the join clicker
-// and the web-client script. Each polls the page until its element shows, acts once and stops.
+// and the web-client script. Each polls the page until its element shows, acts once and stops;
+// the join clicker waits for the name filler where the page has a name field.
 // Each acts only on a document of the meeting link's host (or of a host under it, where the
 // link's own navigation commonly lands): a page elsewhere that the meeting leads to never
 // reads the student's name nor gets its buttons pressed.
@@ -37,8 +38,9 @@ QList<Script> forLink(bool googleMeet, const QString& participant, const QString
 // source, run only when the document's host is host or a host under it.
 QString onlyOnHost(const QString& host, const QString& source);
 
-// Registers the scripts on a Qt WebEngine view (its userScripts), to run at document creation
-// in the page's main world. False when the view has no script collection.
+// Registers the scripts on a Qt WebEngine view (its userScripts), to run at the creation of
+// every document it loads, frames included, in the page's main world. False when the view has no
+// script collection.
 bool install(QObject* webView, const QList<Script>& scripts);
 
 } // namespace qemi::MeetingPageScripts

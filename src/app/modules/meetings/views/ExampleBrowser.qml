@@ -5,9 +5,11 @@ import Qemi.Widgets
 import Qemi.Meetings
 // The meeting view: the indicator until the web view is set up, then the meeting page filling
 // the screen (page scripts fill in the name and press the join controls; pop-ups are refused;
-// only the meeting's own site may ask for the camera and microphone) with the watermark over
-// it, and a round close button 20 from the top and right. A page that cannot be joined here
-// offers the system browser. Leaving disposes of the web view, which ends the meeting.
+// only the page shown, over https, may ask for the camera and microphone, wherever the link led)
+// with the watermark over it, and a round close button 20 from the top and right. A page that
+// shows no join controls in time, or does not load, offers the system browser in a bar that the
+// student can close and that goes when the join controls show after all. Leaving disposes of the
+// web view, which ends the meeting.
 Item {
     id: browser
     objectName: "exampleBrowser"
@@ -38,7 +40,7 @@ Item {
             const view = browser.webView
             view.objectName = "meetingWebView"
             view.allowPopups = false
-            view.permissionOrigin = browser.controller.permissionOrigin
+            view.permissionsOfShownPage = true
             if (!browser.controller.setUpView(view)) {
                 errorDialog.show("page_scripts_unavailable",
                                  "The meeting page's scripts could not be registered.")
@@ -76,7 +78,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         width: Math.min(parent.width - 40,
-                        message.implicitWidth + openButton.implicitWidth + 16 + 40)
+                        message.implicitWidth + openButton.implicitWidth + 16 + 8 + 32 + 40)
         height: Math.max(message.height, openButton.height) + 24
         radius: 12
         color: "white"
@@ -88,7 +90,7 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
-            width: bar.width - 40 - 16 - openButton.width
+            width: bar.width - 40 - 16 - openButton.width - 8 - dismiss.width
             text: "This meeting could not be joined inside QEMI."
             wrapMode: Text.Wrap
             color: "black"
@@ -98,12 +100,38 @@ Item {
         AppCustomButton {
             id: openButton
             objectName: "openInBrowserButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 20
+            anchors.right: dismiss.left
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "Open in browser"
             height: 44
             onClicked: browser.controller.openInBrowser()
+        }
+        Rectangle {
+            id: dismiss
+            objectName: "dismissOpenInBrowser"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32
+            height: 32
+            radius: 16
+            color: dismissArea.pressed ? "#e4e7ec" : "transparent"
+            Image {
+                anchors.centerIn: parent
+                source: "qrc:/assets/icons/ui/close_black.png"
+                width: 18
+                height: 18
+                sourceSize.width: 36
+                sourceSize.height: 36
+                opacity: 0.7
+            }
+            AppClickArea {
+                id: dismissArea
+                anchors.fill: parent
+                Accessible.name: "Close"
+                onActivated: browser.controller.dismissOpenInBrowser()
+            }
         }
     }
 

@@ -13,8 +13,9 @@ WebEngineView {
     id: view
 
     property bool allowPopups: true
-    // When set, only this origin's permission requests are put to the student.
-    property url permissionOrigin
+    // When set, only the shown page's own origin may put permission requests to the student, and
+    // only over https; otherwise the program's policy decides.
+    property bool permissionsOfShownPage: false
     signal platformError(string code, string message)
 
     function terminationCode(status) {
@@ -59,7 +60,7 @@ WebEngineView {
     WebPermissionDialog {
         id: permissions
         webView: view
-        onlyOrigin: view.permissionOrigin
+        shownPage: view.permissionsOfShownPage ? view.url : ""
     }
 
     Component {

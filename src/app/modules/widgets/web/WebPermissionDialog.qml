@@ -8,8 +8,8 @@ import Qemi.Widgets
 // naming the origin that asks. "Deny" refuses that one request, "Allow" grants it; a dialog
 // closed without either leaves the request to the web engine. Nothing is remembered: the next
 // request asks again. Requests that arrive while the dialog shows wait their turn. A request from
-// an origin that WebPermissionPolicy does not let ask is refused without a dialog; with onlyOrigin
-// set, every origin but that one is.
+// an origin that WebPermissionPolicy does not let ask is refused without a dialog; with shownPage
+// set, every origin but that page's (over https) is.
 //
 //   WebPermissionDialog { id: permissions; webView: view }
 //   WebEngineView { id: view; onFeaturePermissionRequested: (o, f) => permissions.ask(o, f) }
@@ -17,8 +17,9 @@ Dialog {
     id: dialog
 
     property var webView: null
-    // When set, the only origin that may ask (a meeting's link); empty: the program's policy.
-    property url onlyOrigin
+    // When set, the address of the page the view shows: only its origin may ask, over https (a
+    // meeting wherever its link leads); empty: the program's policy.
+    property url shownPage
     property url securityOrigin
     property int feature: -1
     property bool answered: false
@@ -40,7 +41,7 @@ Dialog {
     }
 
     function ask(origin, kind) {
-        if (!WebPermissionPolicy.mayAskAs(origin, dialog.onlyOrigin)) {
+        if (!WebPermissionPolicy.mayAskAs(origin, dialog.shownPage)) {
             console.info("refused a permission request of", WebPermissionPolicy.originName(origin),
                          "without asking:", dialog.nameOf(kind))
             if (dialog.webView)
