@@ -6,6 +6,7 @@
 #include "test_waits.h"
 
 #include <QFile>
+#include <QFont>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -166,7 +167,7 @@ private slots:
     }
 
     // The newest message's content by its text: an image, a file with its name, or the text
-    // (one line, scaled down when wider than the bubble).
+    // (as wide as its line, wrapped inside the bubble when longer, never scaled down).
     void contentChoice_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shows");
@@ -200,6 +201,12 @@ private slots:
                                << "";
         QTest::newRow("very long line") << QString(400, 'W') << "messageText"
                                         << "";
+        QTest::newRow("long message")
+            << QString("Dear student, the deadline of the second assignment moves to Friday. ")
+                   .repeated(10)
+                   .trimmed()
+            << "messageText"
+            << "";
     }
     void contentChoice() {
         QFETCH(QString, text);
@@ -223,11 +230,19 @@ private slots:
         QCOMPARE(textItem->property("textFormat").toInt(), int(Qt::PlainText));
         QQuickItem* box = childNamed(bubble, "messageBox");
         if (shows == "messageText") {
-            // Laid out unwrapped; the whole line fits the bubble after scaling.
-            const qreal shownWidth = textItem->implicitWidth() * textItem->scale();
-            QVERIFY(shownWidth <= box->width() - 32 + 0.5);
-            QCOMPARE(textItem->scale() < 1, text.size() == 400);
+            // Readable at its size: wrapped inside the bubble when too long for one line, the
+            // bubble tall enough for every line.
+            QCOMPARE(textItem->scale(), 1.0);
+            QCOMPARE(textItem->property("font").value<QFont>().pixelSize(), 14);
+            QVERIFY(textItem->width() <= box->width() - 32 + 0.5);
             QVERIFY(box->width() <= bubble->property("contentMaxWidth").toReal());
+            QVERIFY(box->height() >= textItem->height() + 20 - 0.5);
+            QCOMPARE(textItem->property("lineCount").toInt() > 1, text.size() >= 400);
+            QCOMPARE(textItem->property("readOnly").toBool(), true);
+            QCOMPARE(textItem->property("selectByMouse").toBool(), true);
+            if (text.size() > 600) {
+                test::saveScreenshot(m_window, "contactus-long-message");
+            }
         }
     }
 

@@ -7,7 +7,8 @@ import Qemi.ContactUs
 // student's own), the name and time line, and the content: an image attachment with its
 // download button, or a bubble (purple with white text for own messages, light grey with black
 // text for the staff's, the top corner on the sender's side square) holding a file's name with
-// its download button or the text, laid out on one line and scaled down when too wide.
+// its download button or the text: as wide as its longest line, up to the content's widest
+// extent, where it wraps; the text can be selected and copied.
 Item {
     id: bubble
     objectName: "messageBubble"
@@ -114,9 +115,9 @@ Item {
                 color: bubble.bubbleColor
                 radius: 10
                 width: Math.min(bubble.contentMaxWidth,
-                                (bubble.kind === "file" ? fileRow.implicitWidth : plain.implicitWidth)
-                                + 32)
-                height: (bubble.kind === "file" ? 50 : plain.implicitHeight * plain.scale) + 20
+                                (bubble.kind === "file" ? fileRow.implicitWidth
+                                                        : oneLine.implicitWidth) + 32)
+                height: (bubble.kind === "file" ? 50 : plain.height) + 20
 
                 Rectangle {
                     width: 10
@@ -155,21 +156,40 @@ Item {
                     }
                 }
 
-                // Text: one layout without wrapping, scaled down as a whole to the bubble.
+                // The text's width on lines of its own, which the bubble follows up to its
+                // widest extent.
                 Text {
+                    id: oneLine
+                    visible: false
+                    text: plain.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.NoWrap
+                    font: plain.font
+                }
+
+                // Text: wrapped inside the bubble, selectable and copyable, never scaled.
+                TextEdit {
                     id: plain
                     objectName: "messageText"
                     visible: bubble.kind === "text"
                     x: 16
                     y: 10
+                    width: Math.max(0, box.width - 32)
                     text: bubble.text
-                    textFormat: Text.PlainText
-                    wrapMode: Text.NoWrap
-                    transformOrigin: Item.TopLeft
-                    scale: implicitWidth > 0 ? Math.min(1, (box.width - 32) / implicitWidth) : 1
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    readOnly: true
+                    selectByMouse: true
+                    selectByKeyboard: true
+                    persistentSelection: false
+                    activeFocusOnTab: false
+                    selectionColor: bubble.own ? "#E1BEE7" : "#B39DDB"
+                    selectedTextColor: "black"
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                     color: bubble.inkColor
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
