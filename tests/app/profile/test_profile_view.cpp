@@ -117,7 +117,7 @@ private slots:
     }
 
     // Nothing in the button area until both card pictures are chosen; then "Save" 140 wide, or
-    // "Update" as wide as the form on a narrow window.
+    // "Update" as wide as the form on a narrow window; pressing it says the pictures stay here.
     void buttonArea() {
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
         const QString front = picture("front.png");
@@ -141,6 +141,15 @@ private slots:
         QCOMPARE(one("profileSaveButton")->width(), one("profileButtonArea")->width());
         m_shell.saveShot("profile-500");
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
+
+        // Pressed, it says what becomes of the pictures; nothing goes to the portal.
+        ToastModel::instance().clear();
+        const int before = static_cast<int>(m_portal.requests().size());
+        click(one("profileSaveButton"));
+        QTRY_COMPARE(test::toastTitles(),
+                     QStringList{"Your card pictures stay on this computer until you sign out."});
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(static_cast<int>(m_portal.requests().size()), before);
     }
 
     // The edit button's picture shows in the page's avatar and in the header's at once.

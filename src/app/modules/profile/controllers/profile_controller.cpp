@@ -18,6 +18,8 @@ namespace qemi {
 namespace {
 
 const QString kUpdated = QStringLiteral("Your profile image has been updated!");
+const QString kCardImagesKept =
+    QStringLiteral("Your card pictures stay on this computer until you sign out.");
 const QString kFailed = QStringLiteral("Something went wrong, Please try again later!");
 
 } // namespace
@@ -65,6 +67,12 @@ void ProfileController::uploadProfileImage(const QString& file) {
         }
         emit profileImageUploaded(ok);
     });
+}
+
+void ProfileController::saveCardImages() {
+    if (hasCardImages()) {
+        showNotification(ToastModel::Info, kCardImagesKept);
+    }
 }
 
 void ProfileController::pickImage(bool frontSide) {

@@ -49,6 +49,9 @@ public:
     Q_INVOKABLE void pickUserProfileImage();
     // The image picker for the card's front (true) or back (false) side.
     Q_INVOKABLE void pickImage(bool frontSide);
+    // The card pictures' "Save": the portal offers nothing to receive them, so they stay on this
+    // computer for the session; an info toast says so.
+    Q_INVOKABLE void saveCardImages();
 
     // Copies the session's profile into the read-only fields and the picture's name.
     void setUserDetailsToView();

@@ -7,7 +7,8 @@ import Qemi.Profile
 // The profile page, scrolling as a whole: the student's picture with its edit button (left of
 // the form on a window wider than 850, above it on one narrower than 600, not shown between),
 // the student's details read-only, the pickers for the identity card's front and back, and,
-// once both card pictures are chosen, "Save" (or "Update" on a narrow window). Two items a row
+// once both card pictures are chosen, "Save" (or "Update" on a narrow window), which says that
+// they stay on this computer (the portal takes none). Two items a row
 // on a window wider than 600, else one.
 Item {
     id: page
@@ -193,6 +194,7 @@ Item {
                         height: 50
                         text: page.wide ? "Save" : "Update"
                         backgroundColor: AppColors.appPrimaryColor
+                        onClicked: page.controller.saveCardImages()
                     }
                 }
                 Item {

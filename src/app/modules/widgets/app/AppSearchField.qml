@@ -20,8 +20,12 @@ TextField {
     selectByMouse: true
     Accessible.name: "Search"
 
+    // A field that is not offered looks it: greyed, with no hover or focus mark.
+    opacity: enabled ? 1 : 0.5
+    Accessible.description: enabled ? "" : "Not available"
+
     background: Rectangle {
-        color: "white"
+        color: field.enabled ? "white" : "#f2f2f2"
         radius: 4
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? AppColors.appPrimaryColor : "#8a8a8a"
