@@ -189,6 +189,9 @@ private slots:
         QTest::newRow("home, already open")
             << 0 << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment, K::CloseDrawer}
             << QStringList{"/homeSubView"} << "Welcome  Ayesha Khan!";
+        // Opening the Videos entry shows its tree in place: a drawer stays open on it.
+        QTest::newRow("videos") << 2 << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment}
+                                << QStringList{"/homeSubView", "/videosSubView"} << "Videos";
         QTest::newRow("certificate")
             << 8 << Kinds{K::StopFetchingQuiz, K::StopFetchingAssignment, K::CloseDrawer}
             << QStringList{"/homeSubView", "/certificateView"} << "Certificate";

@@ -1,4 +1,5 @@
 #include "home_window.h"
+#include "quick_items.h"
 #include "test_waits.h"
 
 #include <QFile>
@@ -43,13 +44,31 @@ class TestHomeView : public QObject {
         m_home->updateSidebarMenu(id, m_home->sidebarMenu().at(id).toMap());
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
     }
+    // The header's menu button (a window narrower than 700): the drawer opens; returns its
+    // sidebar.
+    QQuickItem* openDrawer() {
+        QQuickItem* menu = visibleItems("menuButton").value(0);
+        QObject* drawer = frameItem()->findChild<QObject*>("homeDrawer");
+        if (!menu || !drawer) {
+            return nullptr;
+        }
+        if (!test::transitionsSettled(m_window) || !test::waitForFrame(m_window)) {
+            return nullptr;
+        }
+        test::clickItem(m_window, menu);
+        if (!QTest::qWaitFor([drawer] { return drawer->property("position").toReal() == 1.0; },
+                             5000)) {
+            return nullptr;
+        }
+        return visibleItems("drawerSidebar").value(0);
+    }
     // The window at the given size on the video screen, its sidebar entry fully open (it opens
-    // with an animation); sidebar is set to the sidebar.
+    // with an animation); sidebar is set to the sidebar (the drawer's on a narrow window).
     void openVideosEntry(int width, int height, QQuickItem*& sidebar) {
         QVERIFY(test::resizeWindow(m_window, width, height));
-        sidebar = visibleItems("sidebar").value(0);
-        QVERIFY(sidebar);
         open(2);
+        sidebar = width < 700 ? openDrawer() : visibleItems("sidebar").value(0);
+        QVERIFY(sidebar);
         m_home->toggleVideoExpansion(true);
         QTRY_VERIFY(m_home->videoExpansionExpanded());
         QQuickItem* videos = visibleItems("expandableVideoButton", sidebar).value(0);
@@ -97,9 +116,77 @@ private slots:
         QCOMPARE(visibleItems("headerAvatar").size(), 1);
         QVERIFY(!visibleItems("announcementText").isEmpty());
         saveShot("home-1280x800");
+        QVERIFY(visibleItems("menuButton").isEmpty());
         QVERIFY(test::resizeWindow(m_window, 500, 800));
         QCOMPARE(visibleItems("headerNarrow").size(), 1);
         saveShot("home-500x800");
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+    }
+
+    // Below 700 pixels the sections get the whole width: the sidebar goes, and the header's
+    // menu button opens the drawer with every entry at a readable width, the selected one
+    // marked; choosing one opens it and closes the drawer. The header keeps to two rows, and
+    // the search field is drawn but not offered (typing in it would do nothing).
+    void narrowWindowUsesTheDrawer_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("700") << 700 << true;
+        QTest::newRow("699") << 699 << false;
+        QTest::newRow("500") << 500 << false;
+    }
+    void narrowWindowUsesTheDrawer() {
+        QFETCH(int, width);
+        QFETCH(bool, sidebar);
+        QVERIFY(test::resizeWindow(m_window, width, 800));
+        QCOMPARE(visibleItems("sidebar").size(), sidebar ? 1 : 0);
+        QCOMPARE(visibleItems("menuButton").size(), sidebar ? 0 : 1);
+        QQuickItem* header = visibleItems("headerNarrow").value(0);
+        QVERIFY(header);
+        QVERIFY2(header->height() <= 2 * 60 + 10 + 0.5,
+                 qPrintable(QString::number(header->height())));
+        for (const QString name : {"headerSearch", "headerSearchNarrow"}) {
+            const QList<QQuickItem*> fields = test::findItems(m_window, name);
+            QVERIFY(!fields.isEmpty());
+            QVERIFY(!fields.first()->isEnabled());
+        }
+        QQuickItem* frame = frameItem();
+        QQuickItem* navigator = nullptr;
+        for (QQuickItem* item : visibleItems("homeNavigator")) {
+            navigator = item;
+        }
+        QVERIFY(navigator);
+        if (!sidebar) {
+            // The sections take the window's width but its margins.
+            QVERIFY(navigator->width() >= frame->width() - 32 - 0.5);
+            QQuickItem* drawn = openDrawer();
+            QVERIFY(drawn);
+            QVERIFY(drawn->width() >= 250);
+            const QList<QQuickItem*> titles = visibleItems("sidebarEntryTitle", drawn);
+            QVERIFY(titles.size() >= 12);
+            for (QQuickItem* title : titles) {
+                QVERIFY2(title->width() >= title->implicitWidth(),
+                         qPrintable(title->property("text").toString()));
+            }
+            QCOMPARE(visibleItems("selectedBand", drawn).size(), 1);
+            if (width == 500) {
+                saveShot("home-drawer-500x800");
+            }
+            QObject* drawer = frame->findChild<QObject*>("homeDrawer");
+            QQuickItem* profile = nullptr;
+            for (QQuickItem* entry : visibleItems("sidebarEntryButton", drawn)) {
+                if (entry->parentItem()->property("modelData").toMap().value("title") ==
+                    "Profile") {
+                    profile = entry;
+                }
+            }
+            QVERIFY(profile);
+            test::clickItem(m_window, profile);
+            QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
+            QCOMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
+                     QString("/profileSubView"));
+            QTRY_VERIFY(!drawer->property("visible").toBool());
+            open(0);
+        }
         QVERIFY(test::resizeWindow(m_window, 1280, 800));
     }
 
@@ -194,13 +281,13 @@ private slots:
     }
 
     // Every entry's title, and each category's under the open Videos entry, keeps room for its
-    // first letters down to the narrow window: the chevrons give way there rather than leave a
-    // title only an ellipsis.
+    // first letters down to the narrow window (where the drawer shows them); the chevrons give
+    // way on a narrow sidebar rather than leave a title only an ellipsis.
     void sidebarTitlesKeepRoom_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("chevron");
         QTest::newRow("1280") << 1280 << true;
-        QTest::newRow("500") << 500 << false;
+        QTest::newRow("500: the drawer") << 500 << true;
     }
     void sidebarTitlesKeepRoom() {
         QFETCH(int, width);

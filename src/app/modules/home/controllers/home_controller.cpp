@@ -44,6 +44,9 @@ HomeController::HomeController(QObject* parent)
         r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
     m_catalogue = r.ensure<VideoCatalogueController>(
         [this] { return new VideoCatalogueController(m_playback); }, true);
+    // A lecture chosen in the drawer's tree of the Videos entry closes the drawer.
+    connect(m_catalogue, &VideoCatalogueController::currentVideoChanged, this,
+            [] { mainAppEventBus().fire(AppEvent::CloseDrawer); });
     m_profile = r.ensure<ProfileController>([] { return new ProfileController; }, true);
     m_meeting = r.ensure<MeetingController>([] { return new MeetingController; }, true);
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
@@ -181,7 +184,11 @@ void HomeController::updateSidebarMenu(int index, const QVariantMap& item) {
         m_sidebarMenu[i] = entry;
     }
     emit sidebarMenuChanged();
-    mainAppEventBus().fire(AppEvent::CloseDrawer);
+    if (index != SidebarMenu::videos) {
+        // The Videos entry opens its tree of courses and lectures in place: a drawer showing it
+        // stays open until a lecture is chosen.
+        mainAppEventBus().fire(AppEvent::CloseDrawer);
+    }
 }
 
 void HomeController::navigate(const QVariantMap& item) {

@@ -9,12 +9,17 @@ import Qemi.Meetings
 import Qemi.Home
 // The home frame: the sidebar, and beside it the header above the nested navigator (id 1) in
 // which every section opens. The same sidebar serves as the slide-in drawer, closed on
-// CloseDrawer. The back action asks whether to exit.
+// CloseDrawer. Below 700 pixels there is no room for the sidebar beside the sections: it goes,
+// and the header's menu button opens the drawer (which keeps the Videos entry's tree of courses
+// and lectures, which no rail of icons could show). The back action asks whether to exit.
 Item {
     id: frame
     objectName: "homeView"
 
     required property HomeController controller
+    readonly property bool compact: frame.width < 700
+
+    onCompactChanged: if (!compact && drawer.opened) drawer.close()
 
     function backRequested() {
         Utils.showExitAppDialog()
@@ -28,6 +33,7 @@ Item {
         SidebarWidget {
             objectName: "sidebar"
             home: frame.controller
+            visible: !frame.compact
             Layout.preferredWidth: frame.width * 0.22
             Layout.fillHeight: true
         }
@@ -35,8 +41,8 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 20
+            Layout.leftMargin: frame.compact ? 16 : 12
+            Layout.rightMargin: frame.compact ? 16 : 20
             spacing: 0
 
             AppHeaderBar {
@@ -49,6 +55,8 @@ Item {
                 avatarSource: frame.controller.profile.avatarSource
                 joiningMeeting: frame.controller.meeting.isJoiningMeeting
                 onJoinMeetingRequested: frame.controller.meeting.joinMeeting()
+                menuButtonShown: frame.compact
+                onMenuRequested: drawer.open()
             }
 
             NavigatorView {
@@ -65,9 +73,10 @@ Item {
     Drawer {
         id: drawer
         objectName: "homeDrawer"
-        width: frame.width * 0.22
+        width: frame.compact ? Math.min(300, frame.width * 0.8) : frame.width * 0.22
         height: frame.height
         SidebarWidget {
+            objectName: "drawerSidebar"
             anchors.fill: parent
             home: frame.controller
         }
@@ -76,7 +85,7 @@ Item {
     Connections {
         target: MainAppEventBus
         function onDelivered(kind) {
-            if (kind === AppEvent.CloseDrawer && drawer.opened)
+            if (kind === AppEvent.CloseDrawer && drawer.visible)
                 drawer.close()
         }
     }

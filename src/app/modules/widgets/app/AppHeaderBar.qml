@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Qemi.Core
 import Qemi.Widgets
 // The header: the headline, the search field, the "Join Meeting" button and the avatar. One row
-// when wider than 900 pixels; otherwise the parts wrap, centred.
+// when wider than 900 pixels; otherwise the parts wrap, centred, led by the menu button that
+// opens the sections' drawer when menuButtonShown (a window too narrow for the sidebar).
 Item {
     id: header
 
@@ -16,7 +17,11 @@ Item {
     // A join is on its way: the "Join Meeting" box shows the indicator.
     property bool joiningMeeting: false
 
+    // The window has no room for the sidebar: the menu button opens the drawer instead.
+    property bool menuButtonShown: false
+
     signal joinMeetingRequested()
+    signal menuRequested()
 
     implicitHeight: wide ? 120 : Math.max(120, narrow.implicitHeight + 24)
 
@@ -39,8 +44,11 @@ Item {
             font.bold: true
         }
         AppSearchField {
+            objectName: "headerSearch"
             Layout.preferredWidth: header.windowWidth * 0.2
             placeholderText: "Search anything..."
+            // Drawn where it belongs but not offered: typing in it would do nothing yet.
+            enabled: false
         }
         Item { Layout.preferredWidth: 10 }
         JoinMeetingButton {
@@ -75,12 +83,45 @@ Item {
         y: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, narrowHeadline.implicitWidth + header.windowWidth * 0.25
-                                          + 190 + 60 + 3 * spacing)
+                                          + 190 + 60 + 3 * spacing
+                                          + (menuButton.visible ? menuButton.width + spacing : 0))
         spacing: 10
+
+        Rectangle {
+            id: menuButton
+            objectName: "menuButton"
+            visible: header.menuButtonShown
+            width: 46
+            height: 46
+            radius: 8
+            color: menuArea.pressed ? Qt.darker(AppColors.appPrimaryColor, 1.2)
+                                    : AppColors.appPrimaryColor
+            Column {
+                anchors.centerIn: parent
+                spacing: 5
+                Repeater {
+                    model: 3
+                    Rectangle {
+                        width: 22
+                        height: 2.5
+                        radius: 1
+                        color: "white"
+                    }
+                }
+            }
+            AppClickArea {
+                id: menuArea
+                anchors.fill: parent
+                focusRing.radius: 8
+                Accessible.name: "Menu"
+                onActivated: header.menuRequested()
+            }
+        }
 
         Text {
             id: narrowHeadline
-            width: Math.min(implicitWidth, header.width)
+            width: Math.min(implicitWidth, header.width
+                                           - (menuButton.visible ? menuButton.width + 10 : 0))
             height: 46
             verticalAlignment: Text.AlignVCenter
             text: header.headline
@@ -91,8 +132,10 @@ Item {
             font.bold: true
         }
         AppSearchField {
+            objectName: "headerSearchNarrow"
             width: header.windowWidth * 0.25
             placeholderText: "Search anything..."
+            enabled: false
         }
         JoinMeetingButton {
             joining: header.joiningMeeting

@@ -77,8 +77,9 @@ Item {
 
             Item { Layout.preferredHeight: 20 }
 
-            // The welcome video: the picture covers the block; the thumbnail covers it down to
-            // 80 pixels above the bottom (the button bar stays reachable) until the first play.
+            // The welcome video: the picture covers the block; the thumbnail, whole and centred,
+            // fills it down to 80 pixels above the bottom (the button bar stays reachable) until
+            // the first play.
             Rectangle {
                 id: welcomeVideo
                 objectName: "welcomeVideoBlock"
@@ -108,6 +109,8 @@ Item {
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 80
+                    // The whole picture, scaled to fit: never cropped at any width.
+                    contain: true
                     source: page.controller.playback.welcomeThumbnail
                 }
 
