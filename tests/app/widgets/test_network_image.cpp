@@ -55,6 +55,25 @@ private slots:
         QCOMPARE(requests.last().header("x-extra"), QByteArray("1"));
     }
 
+    // Built from QML, the address may be set before the headers: the fetch waits for both, so
+    // the portal gets one request, with the credentials.
+    void builtFromQmlFetchesOnceWithItsHeaders() {
+        ImageFetch::clear();
+        m_portal.clearRequests();
+        NetworkImage image;
+        static_cast<QQmlParserStatus&>(image).classBegin(); // as the QML engine does
+        image.setSource(QUrl(profileImageUrl()));
+        image.setHeaders({{"Authorization", "Bearer " + m_token}});
+        QCOMPARE(image.status(), NetworkImage::Null);
+        image.componentComplete();
+        QTRY_COMPARE(image.status(), NetworkImage::Ready);
+        QVERIFY(test::waitForNetworkIdle());
+        const auto requests =
+            m_portal.requests("/uploads/profileimage/" + m_portal.profileImageName());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().header("authorization"), ("Bearer " + m_token).toUtf8());
+    }
+
     // Images of one address share one fetch while it runs; an image made later, or an image
     // dropped while it waited, costs no request; after the session's end the picture is fetched
     // again. A failure is not kept.

@@ -32,7 +32,9 @@ void NetworkImage::setSource(const QUrl& url) {
     }
     m_source = url;
     emit sourceChanged();
-    load();
+    if (isComponentComplete()) {
+        load();
+    }
 }
 
 void NetworkImage::setHeaders(const QVariantMap& headers) {
@@ -41,9 +43,14 @@ void NetworkImage::setHeaders(const QVariantMap& headers) {
     }
     m_headers = headers;
     emit headersChanged();
-    if (m_status != Ready) {
+    if (m_status != Ready && isComponentComplete()) {
         load();
     }
+}
+
+void NetworkImage::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    load();
 }
 
 void NetworkImage::setContain(bool contain) {

@@ -50,6 +50,9 @@ public:
     double bytesTotalValue() const { return static_cast<double>(m_total); }
 
     void paint(QPainter* painter) override;
+    // Built from QML: the first fetch waits until every property is set, so that it never goes
+    // out with an address and without the headers that belong to it.
+    void componentComplete() override;
 
     // The headers that may go to url: credentials (Authorization, Hardware-Id) only to the
     // portal's own origin, and only over https or to a loopback host (RequestPolicy). A redirect
