@@ -47,7 +47,9 @@ namespace qemi::test {
 // frame can take seconds; the wait ends as soon as the frame is there.
 inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 20000) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-    window->requestUpdate();
+    // A frame whatever has changed: a platform update request alone can be swallowed (one is
+    // already pending) and then no frame comes until something in the scene changes.
+    window->update();
     return frames.wait(timeoutMs);
 }
 
