@@ -251,8 +251,9 @@ private slots:
         }
     }
 
-    // From nothing focused, Tab walks the sidebar's entries in order, then the header's search,
-    // "Join Meeting" and the avatar; Shift+Tab walks back.
+    // From nothing focused, Tab walks the sidebar's entries in order, then the header's "Join
+    // Meeting" and the avatar (the search field is not offered until it can search); Shift+Tab
+    // walks back.
     void tabWalksSidebarThenHeader() {
         openSection(SidebarMenu::home);
         QVERIFY(settle());
@@ -265,8 +266,8 @@ private slots:
             }
         }
         QCOMPARE(expected.first(), QString("Home"));
-        expected << "Search"
-                 << "Join Meeting"
+        const QString lastEntry = expected.last();
+        expected << "Join Meeting"
                  << "Profile picture";
         QStringList names;
         for (int i = 0; i < expected.size(); ++i) {
@@ -277,7 +278,7 @@ private slots:
         press(Qt::Key_Backtab);
         QCOMPARE(focusedName(m_window), QString("Join Meeting"));
         press(Qt::Key_Backtab);
-        QCOMPARE(focusedName(m_window), QString("Search"));
+        QCOMPARE(focusedName(m_window), lastEntry);
     }
 
     // Enter and Space on a sidebar entry open its section, as a click does; the keyboard stays on

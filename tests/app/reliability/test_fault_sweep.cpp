@@ -558,8 +558,11 @@ class TestFaultSweep : public QObject {
             QVERIFY(toastTitles().isEmpty());
             break;
         case Screen::CourseNotes:
-            QVERIFY(controller<CourseNotesController>()->hasError());
-            QTRY_COMPARE(shown("notesError").size(), 1);
+            // The notes received before stay on screen.
+            QVERIFY(!controller<CourseNotesController>()->isLoading());
+            QVERIFY(controller<CourseNotesController>()->hasDocuments());
+            QTRY_VERIFY(!shown("noteCard").isEmpty());
+            QVERIFY(shown("notesError").isEmpty());
             QVERIFY(toastTitles().isEmpty());
             break;
         case Screen::Certificate:
@@ -627,7 +630,8 @@ class TestFaultSweep : public QObject {
             QVERIFY(controller<FilesController>()->hasFiles());
             break;
         case Screen::CourseNotes:
-            QVERIFY(!controller<CourseNotesController>()->hasError());
+            QVERIFY(m_done->first().first().toBool());
+            QVERIFY(controller<CourseNotesController>()->hasDocuments());
             break;
         case Screen::Certificate:
             QCOMPARE(controller<CertificateController>()->content(), CertificateController::Image);
