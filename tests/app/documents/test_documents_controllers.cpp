@@ -177,7 +177,7 @@ private slots:
         QVERIFY(!c->isDownloading());
         const int before = requests("/api/users/files");
         m_timing->advance(FilesController::kRefreshDelayMs - 1);
-        QCoreApplication::processEvents();
+        QVERIFY(test::waitForNetworkIdle()); // a refresh sent too early has arrived by now
         QCOMPARE(requests("/api/users/files"), before);
         QSignalSpy fetched(c, &FilesController::fetched);
         m_timing->advance(1);

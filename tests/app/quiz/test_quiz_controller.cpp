@@ -2,6 +2,7 @@
 #include "app/modules/home/home_routes.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
 #include "quiz_fixture.h"
+#include "test_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -708,7 +709,8 @@ private slots:
         QVERIFY(!m_quiz->hasQuizDetail());
         const int before = listRequests();
         m_timing->advance(70000);
-        QCoreApplication::processEvents();
+        // A request sent by a leaked poll or time-out is on its way now: let it arrive.
+        QVERIFY(test::waitForNetworkIdle());
         QCOMPARE(listRequests(), before);
         QVERIFY(m_portal.quizSubmissions().isEmpty());
     }

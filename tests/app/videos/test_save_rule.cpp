@@ -211,7 +211,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), notesBytes());
         QVERIFY(progressReports >= 1);
-        // The portal's own origin gets the session's headers.
+        // One request for the whole file: no second fetch, no retry (which headers go where is
+        // credentialsOnlyToThePortal's check).
         const QList<RecordedRequest> sent = m_portal.requests("/media/notes/week1-html-notes.pdf");
         QCOMPARE(sent.size(), 1);
     }

@@ -60,11 +60,12 @@ private slots:
         QCOMPARE(model().titleAt(-1), QString());
     }
 
+    // Eight seconds each: at 7999 ms a toast is there, at 8000 ms it is gone.
     void eachToastClosesAfterItsOwnLifetime() {
         showNotification(ToastModel::Info, "first");
         m_timing->advance(1000);
         showNotification(ToastModel::Info, "second");
-        m_timing->advance(ToastModel::kLifetimeMs - 1000 - 1);
+        m_timing->advance(7999 - 1000);
         QCOMPARE(titles(), QStringList({"first", "second"}));
         m_timing->advance(1);
         QCOMPARE(titles(), QStringList{"second"});
