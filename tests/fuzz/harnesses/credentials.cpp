@@ -1,29 +1,49 @@
-// Where the token and the device identity may go: the request policy of the API client and the
-// header choice of network images must agree, for any address.
+// Where the token and the device identity may go, for any address and any redirect, with the
+// portal fixed at an https address: credentials reach that origin only, the image loader's choice
+// of headers agrees with the API client's policy, and no redirect leads from https to an address
+// a request could not go to, nor down to plain http.
 #include "fuzz_harness.h"
 
 #include "app/common/rest/request_policy.h"
+#include "app/common/util/app_settings.h"
 #include "app/modules/widgets/network_image.h"
 
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace qemi::fuzz {
 
+namespace {
+
+// The portal every input is judged against, and its origin spelled out for the checks.
+constexpr const char* kPortal = "https://portal.example:8443/api";
+
+bool isThePortalsOrigin(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(QLatin1String("portal.example"), Qt::CaseInsensitive) == 0 &&
+           url.port() == 8443;
+}
+
+} // namespace
+
 int fuzzCredentials(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     const QString extraName = QString::fromUtf8(in.until('\n'));
-    const QUrl url(QString::fromUtf8(in.rest()));
+    const QUrl url(QString::fromUtf8(in.until('\n')));
+    const QUrl redirect(QString::fromUtf8(in.rest()));
 
+    AppSettings& settings = AppSettings::instance();
+    const QString before = settings.portalUrl();
+    settings.setPortalUrl(QString::fromLatin1(kPortal));
+    const auto restore = qScopeGuard([&settings, before] { settings.setPortalUrl(before); });
+
+    // Credentials go to the portal's own origin and nowhere else.
     const RequestPolicy::Verdict verdict = RequestPolicy::check(url);
     const bool credentials = verdict == RequestPolicy::Verdict::WithCredentials;
-    if (credentials) {
-        FUZZ_REQUIRE(RequestPolicy::isPortalOrigin(url));
-        const QString scheme = url.scheme().toLower();
-        FUZZ_REQUIRE(
-            scheme == QLatin1String("https") ||
-            (scheme == QLatin1String("http") && RequestPolicy::isLoopbackHost(url.host())));
-    }
+    FUZZ_REQUIRE(credentials == (url.isValid() && isThePortalsOrigin(url)));
 
+    // The image loader keeps every other header and the credentials exactly where the API client
+    // would send them.
     QVariantMap headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer t")},
                         {QStringLiteral("HARDWARE-ID"), QStringLiteral("device")},
                         {QStringLiteral("Accept"), QStringLiteral("image/*")}};
@@ -38,11 +58,15 @@ int fuzzCredentials(const std::uint8_t* data, std::size_t size) {
         FUZZ_REQUIRE(chosen.contains(it.key()) == (!credential || credentials));
     }
 
-    // A redirect never carries credentials to where the policy would not send them.
-    const QUrl portal = RequestPolicy::isPortalOrigin(url) ? url : QUrl();
-    if (portal.isValid() && RequestPolicy::allowsRedirect(portal, url)) {
-        FUZZ_REQUIRE(RequestPolicy::check(url) != RequestPolicy::Verdict::Refused);
+    // A redirect from an https address never lands on plain http, so a followed redirect never
+    // turns a request the policy sends over https into one in clear text.
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+        RequestPolicy::allowsRedirect(url, redirect)) {
+        FUZZ_REQUIRE(redirect.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
     }
+    // Each hop is judged on its own: the redirect's target gets credentials only at the portal.
+    FUZZ_REQUIRE((RequestPolicy::check(redirect) == RequestPolicy::Verdict::WithCredentials) ==
+                 (redirect.isValid() && isThePortalsOrigin(redirect)));
     return 0;
 }
 
