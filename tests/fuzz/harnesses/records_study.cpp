@@ -13,6 +13,7 @@
 #include "app/data/models/course_notes_model.h"
 #include "app/data/models/user_chat_model.h"
 #include "app/data/models/user_files_model.h"
+#include "app/modules/documents/controllers/course_notes_controller.h"
 
 #include <QTimeZone>
 
@@ -27,10 +28,14 @@ bool isPlainFileName(const QString& name) {
 void assignments(const AssignmentApiResponse& response) {
     const QDateTime now(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC);
     for (const Assignment& a : response.data) {
-        // A submitted assignment is closed; an open one is neither submitted nor past its due
-        // date after a rejection.
-        FUZZ_REQUIRE(!a.submitted || a.isClosed(now));
-        FUZZ_REQUIRE(a.isClosed(now) || (!a.submitted && !(a.rejected && a.dueDate < now)));
+        // Time only closes: an assignment closed now stays closed a year on, and one open a year
+        // on was open now.
+        const QDateTime later = now.addYears(1);
+        FUZZ_REQUIRE(!a.isClosed(now) || a.isClosed(later));
+        // A hand-in closes it whatever the date; without a hand-in or a rejection it stays open
+        // however long after its due date.
+        FUZZ_REQUIRE(!a.submitted || a.isClosed(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)));
+        FUZZ_REQUIRE(a.submitted || a.rejected || !a.isClosed(now.addYears(100)));
         // The date the portal wrote is kept as written.
         FUZZ_REQUIRE(!a.dueDate.isValid() || !a.dueDateText.isEmpty());
     }
@@ -48,7 +53,15 @@ void files(const UserFiles& response) {
 
 void notes(const CourseNotesApiResponse& response) {
     for (const Document& d : response.data) {
-        FUZZ_REQUIRE(d.documentType() == Document::documentType(d.filePath));
+        // The type is the address's last part after a dot (the whole address without one), and
+        // only exactly "pdf" opens in the PDF viewer.
+        const QString type = d.documentType();
+        FUZZ_REQUIRE(!type.contains(QLatin1Char('.')));
+        FUZZ_REQUIRE(d.filePath.endsWith(type));
+        FUZZ_REQUIRE(d.filePath.contains(QLatin1Char('.')) || type == d.filePath);
+        const QString route = CourseNotesController::viewerRoute(type);
+        FUZZ_REQUIRE(route ==
+                     QLatin1String(type == QLatin1String("pdf") ? "/viewPdf" : "/loadCourseNotes"));
     }
 }
 
