@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, label);
         QCOMPARE(Document::documentType(path), type);
         QCOMPARE(CourseNotesController::viewerRoute(type), route);
-        QCOMPARE(QStringLiteral("View ") + type.toUpper(), label);
+        QCOMPARE(CourseNotesController::viewLabel(type), label);
     }
 
     void courseNotes_data() {

@@ -106,10 +106,11 @@ private slots:
         watch(QList<int>(60, m_home->playback()->lastPositionSeconds()));
         settle();
         QCOMPARE(received(), expected);
-        // The reporter clears what it sent.
-        if (!expected.isEmpty()) {
-            QCOMPARE(m_portal.progressReports().size(), expected.size());
-        }
+        // The reporter clears what it sent: another minute with nothing new watched sends
+        // nothing again.
+        watch(QList<int>(60, m_home->playback()->lastPositionSeconds()));
+        settle();
+        QCOMPARE(received(), expected);
     }
 
     void sampling() {

@@ -79,7 +79,7 @@ QVariantList CourseNotesController::documentRows() const {
             {QStringLiteral("filePath"), d.filePath},
             {QStringLiteral("description"), d.description},
             {QStringLiteral("type"), type},
-            {QStringLiteral("viewLabel"), QStringLiteral("View ") + type.toUpper()},
+            {QStringLiteral("viewLabel"), viewLabel(type)},
         });
     }
     return rows;
@@ -101,6 +101,10 @@ QString CourseNotesController::selectedType() const {
 QString CourseNotesController::viewerRoute(const QString& documentType) {
     return QString::fromLatin1(documentType == QLatin1String("pdf") ? Routes::viewPdf
                                                                     : Routes::loadCourseNotes);
+}
+
+QString CourseNotesController::viewLabel(const QString& documentType) {
+    return QStringLiteral("View ") + documentType.toUpper();
 }
 
 void CourseNotesController::openDocument(int index) {

@@ -65,6 +65,8 @@ public:
     // The route that shows a document of that type: "/viewPdf" for exactly "pdf", else
     // "/loadCourseNotes".
     static QString viewerRoute(const QString& documentType);
+    // The card's button for a document of that type: "View " and the type in capitals.
+    static QString viewLabel(const QString& documentType);
 
 signals:
     void fetched(bool ok);
