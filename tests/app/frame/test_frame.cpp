@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(cards[0]->property("title").toString(), QString("Unauthenticated."));
         QVERIFY(cards[1]->mapToScene({}).y() >= cards[0]->mapToScene({}).y() + cards[0]->height());
         saveShot("toasts");
-        timing.advance(ToastModel::kLifetimeMs - 1);
+        timing.advance(7999); // eight seconds on screen: there at 7999 ms, gone at 8000 ms
         QCOMPARE(ToastModel::instance().rowCount(), 3);
         timing.advance(1);
         QCOMPARE(ToastModel::instance().rowCount(), 0);

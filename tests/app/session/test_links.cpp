@@ -189,10 +189,18 @@ private slots:
         QCOMPARE(redactSecrets("/api/users/files/download?token=abc&x=1"),
                  QString("/api/users/files/download?token=***&x=1"));
         LinkListener listener;
-        QTest::ignoreMessage(QtInfoMsg, "got initial uri: qemi://token/***/");
+        // What the listener logs, caught for the length of the two calls.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { logged << message; });
         listener.handleInitialUri(QString("qemi://token/s3cr3t/"));
         listener.handleInitialUri(QString("qemi://token/again/")); // once per process
-        QCOMPARE(Storage::getValue(), std::nullopt);               // the launch link is not a token
+        qInstallMessageHandler(previous);
+        // The launch link is taken once: the second call neither logs nor reads its link.
+        QCOMPARE(logged, QStringList{"got initial uri: qemi://token/***/"});
+        QCOMPARE(Storage::getValue(), std::nullopt); // the launch link is not a token
     }
 };
 
