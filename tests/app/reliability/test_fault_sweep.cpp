@@ -129,6 +129,10 @@ class TestFaultSweep : public QObject {
     std::optional<QPair<Screen, Mode>> m_row; // the row under way, for cleanup()
     QVariantList m_chosenAnswers;
     qsizetype m_quizSubmissions = 0;
+    // What the portal held before an upload was sent.
+    qsizetype m_contactSubmissions = 0;
+    qsizetype m_feedbackSubmissions = 0;
+    QString m_profileImageName;
 
     QList<QQuickItem*> shown(const QString& name) const {
         return qemi::test::findItems(m_window, name, true);
@@ -419,6 +423,7 @@ class TestFaultSweep : public QObject {
         case Screen::ContactSend: {
             auto* c = controller<ContactUsController>();
             m_done = std::make_unique<QSignalSpy>(c, &ContactUsController::sent);
+            m_contactSubmissions = m_portal.contactSubmissions().size();
             c->sendMessage();
             break;
         }
@@ -443,12 +448,14 @@ class TestFaultSweep : public QObject {
         case Screen::ProfilePicture: {
             auto* c = controller<ProfileController>();
             m_done = std::make_unique<QSignalSpy>(c, &ProfileController::profileImageUploaded);
+            m_profileImageName = m_portal.profileImageName();
             c->pickUserProfileImage();
             break;
         }
         case Screen::Feedback: {
             auto* c = controller<FeedbackController>();
             m_done = std::make_unique<QSignalSpy>(c, &FeedbackController::submitted);
+            m_feedbackSubmissions = m_portal.feedbackSubmissions().size();
             c->submitFeedback();
             break;
         }
@@ -655,8 +662,25 @@ class TestFaultSweep : public QObject {
             return;
         }
         QVERIFY2(!refuses(mode), "a refused upload was reported as sent");
-        if (screen == Screen::QuizSubmit) {
+        switch (screen) {
+        case Screen::QuizSubmit:
             QCOMPARE(m_portal.quizSubmissions().size(), m_quizSubmissions + 1);
+            break;
+        case Screen::ContactSend:
+            QCOMPARE(m_portal.contactSubmissions().size(), m_contactSubmissions + 1);
+            QCOMPARE(m_portal.contactSubmissions().last().message,
+                     QString("A question on lecture 3"));
+            break;
+        case Screen::Feedback:
+            QCOMPARE(m_portal.feedbackSubmissions().size(), m_feedbackSubmissions + 1);
+            QCOMPARE(m_portal.feedbackSubmissions().last().message,
+                     QString("The lectures load slowly in the evening."));
+            break;
+        case Screen::ProfilePicture:
+            QVERIFY(m_portal.profileImageName() != m_profileImageName);
+            break;
+        default:
+            break;
         }
     }
 
