@@ -79,7 +79,7 @@ Item {
                     font.pixelSize: 16
                 }
 
-                CustomTextButton {
+                TryAgainButton {
                     id: retry
                     objectName: "certificateTryAgain"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -87,9 +87,6 @@ Item {
                     anchors.topMargin: 16
                     visible: page.content === CertificateController.NotAvailable
                              || page.content === CertificateController.Unexpected
-                    text: "Try again"
-                    leftPadding: 24
-                    rightPadding: 24
                     onClicked: page.controller.fetchCertificateData()
                 }
 

@@ -44,12 +44,9 @@ Item {
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16
             }
-            CustomTextButton {
+            TryAgainButton {
                 objectName: "notesTryAgain"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Try again"
-                leftPadding: 24
-                rightPadding: 24
                 onClicked: page.controller.fetchNotes()
             }
         }

@@ -66,12 +66,9 @@ Item {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                 }
-                CustomTextButton {
+                TryAgainButton {
                     objectName: "filesTryAgain"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Try again"
-                    leftPadding: 24
-                    rightPadding: 24
                     onClicked: page.controller.fetchUserFiles()
                 }
             }
