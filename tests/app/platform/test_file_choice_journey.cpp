@@ -89,6 +89,7 @@ class TestFileChoiceJourney : public QObject {
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = fileRow(file)) != nullptr);
         click(row);
+        test::saveScreenshot(m_window, "file-dialog-" + fileName.section('.', 0, 0));
         QQuickItem* open = nullptr;
         for (QQuickItem* button : buttonsIn(dialog())) {
             if (button->property("text").toString() == QLatin1String("Open")) {
