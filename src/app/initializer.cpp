@@ -1,5 +1,6 @@
 #include "app/initializer.h"
 
+#include "app/app_logging.h"
 #include "app/common/rest/network_access.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/app_settings.h"
@@ -16,8 +17,6 @@
 #include <QUrl>
 #include <cstdio>
 #include <exception>
-
-Q_LOGGING_CATEGORY(lcStartup, "qemi.startup")
 
 namespace qemi {
 namespace {

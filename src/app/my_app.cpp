@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/app_logging.h"
 #include "app/common/rest/qml_network_access.h"
 #include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
@@ -29,8 +30,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcApp, "qemi.app")
 
 namespace qemi {
 

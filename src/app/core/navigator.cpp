@@ -1,12 +1,11 @@
 #include "app/core/navigator.h"
 
+#include "app/core/core_logging.h"
 #include "app/core/registry.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcNav, "qemi.navigator")
 
 namespace qemi {
 
@@ -55,50 +54,47 @@ bool Navigator::hasRoute(const QString& name) const {
     return false;
 }
 
-RouteEntry Navigator::resolve(const QString& name, int navigatorId, const QVariantMap& arguments,
-                              bool& ok) {
+std::optional<RouteDef> Navigator::definition(const QString& name, int navigatorId) const {
+    if (navigatorId == 0) {
+        for (const RouteDef& r : m_routes) {
+            if (r.name == name) {
+                return r;
+            }
+        }
+        qCWarning(lcNav) << "unknown route" << name;
+        return std::nullopt;
+    }
+    const auto gen = m_generators.constFind(navigatorId);
+    if (gen == m_generators.cend()) {
+        qCWarning(lcNav) << "no navigator with id" << navigatorId;
+        return std::nullopt;
+    }
+    RouteDef def = (*gen)(name);
+    if (def.page.isEmpty()) {
+        qCWarning(lcNav) << "navigator" << navigatorId << "cannot resolve" << name;
+        return std::nullopt;
+    }
+    return def;
+}
+
+std::optional<RouteEntry> Navigator::resolve(const QString& name, int navigatorId,
+                                             const QVariantMap& arguments) {
+    const std::optional<RouteDef> def = definition(name, navigatorId);
+    if (!def) {
+        return std::nullopt;
+    }
     RouteEntry entry;
     entry.name = name;
     entry.arguments = arguments;
-    ok = false;
-    if (navigatorId != 0) {
-        auto gen = m_generators.constFind(navigatorId);
-        if (gen == m_generators.cend()) {
-            qCWarning(lcNav) << "no navigator with id" << navigatorId;
-            return entry;
-        }
-        const RouteDef def = (*gen)(name);
-        if (def.page.isEmpty()) {
-            qCWarning(lcNav) << "navigator" << navigatorId << "cannot resolve" << name;
-            return entry;
-        }
-        entry.page = def.page;
-        entry.transition = def.transition;
-        entry.controller = def.controller;
-        entry.key = m_nextKey++;
-        Registry::instance().setCurrentRoute(entry.key);
-        if (def.binding) {
-            def.binding();
-        }
-        ok = true;
-        return entry;
+    entry.page = def->page;
+    entry.transition = def->transition;
+    entry.controller = def->controller;
+    entry.key = m_nextKey++;
+    // Instances built while this route opens belong to it.
+    Registry::instance().setCurrentRoute(entry.key);
+    if (def->binding) {
+        def->binding();
     }
-    for (const RouteDef& r : m_routes) {
-        if (r.name == name) {
-            entry.page = r.page;
-            entry.transition = r.transition;
-            entry.controller = r.controller;
-            entry.key = m_nextKey++;
-            // Instances built while this route opens belong to it.
-            Registry::instance().setCurrentRoute(entry.key);
-            if (r.binding) {
-                r.binding();
-            }
-            ok = true;
-            return entry;
-        }
-    }
-    qCWarning(lcNav) << "unknown route" << name;
     return entry;
 }
 
@@ -110,25 +106,26 @@ QVariantMap Navigator::toVariant(const RouteEntry& e) {
             {QStringLiteral("arguments"), e.arguments}};
 }
 
-QVariantMap Navigator::pageController(const QVariant& routeKey) const {
+PageController Navigator::pageController(const QVariant& routeKey) const {
     const quint64 key = routeKey.toULongLong();
     for (const QList<RouteEntry>& stack : m_stacks) {
         for (const RouteEntry& e : stack) {
             if (e.key != key) {
                 continue;
             }
+            PageController answer;
             if (!e.controller) {
-                return {};
+                return answer;
             }
-            try {
-                return {{QStringLiteral("controller"), QVariant::fromValue(e.controller())}};
-            } catch (const std::exception& error) {
-                qCWarning(lcNav) << "the page of" << e.name << "has no controller:" << error.what();
-                return {{QStringLiteral("error"), QString::fromUtf8(error.what())}};
+            answer.controller = e.controller();
+            if (!answer.controller) {
+                answer.error = QStringLiteral("its controller is not registered");
+                qCWarning(lcNav) << "the page of" << e.name << "has no controller:" << answer.error;
             }
+            return answer;
         }
     }
-    return {{QStringLiteral("error"), QStringLiteral("the route is no longer open")}};
+    return {nullptr, QStringLiteral("the route is no longer open")};
 }
 
 void Navigator::removed(const RouteEntry& entry) {
@@ -144,11 +141,11 @@ void Navigator::becameCurrent(int navigatorId) {
 }
 
 void Navigator::toNamed(const QString& name, int navigatorId, const QVariantMap& arguments) {
-    bool ok = false;
-    RouteEntry entry = resolve(name, navigatorId, arguments, ok);
-    if (!ok) {
+    const std::optional<RouteEntry> opened = resolve(name, navigatorId, arguments);
+    if (!opened) {
         return;
     }
+    const RouteEntry& entry = *opened;
     QList<RouteEntry>& stack = m_stacks[navigatorId];
     stack.append(entry);
     emit operation(navigatorId, QStringLiteral("push"), toVariant(entry));
@@ -164,11 +161,11 @@ void Navigator::toNamed(const QString& name, int navigatorId, const QVariantMap&
 }
 
 void Navigator::offNamed(const QString& name, int navigatorId) {
-    bool ok = false;
-    RouteEntry entry = resolve(name, navigatorId, {}, ok);
-    if (!ok) {
+    const std::optional<RouteEntry> opened = resolve(name, navigatorId, {});
+    if (!opened) {
         return;
     }
+    const RouteEntry& entry = *opened;
     auto& stack = m_stacks[navigatorId];
     std::optional<RouteEntry> old;
     if (!stack.isEmpty()) {
@@ -183,11 +180,11 @@ void Navigator::offNamed(const QString& name, int navigatorId) {
 }
 
 void Navigator::offAllNamed(const QString& name, int navigatorId) {
-    bool ok = false;
-    RouteEntry entry = resolve(name, navigatorId, {}, ok);
-    if (!ok) {
+    const std::optional<RouteEntry> opened = resolve(name, navigatorId, {});
+    if (!opened) {
         return;
     }
+    const RouteEntry& entry = *opened;
     const QList<RouteEntry> old = m_stacks.value(navigatorId);
     m_stacks[navigatorId] = {entry};
     emit operation(navigatorId, QStringLiteral("resetTo"), toVariant(entry));

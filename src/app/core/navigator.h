@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <qqmlintegration.h>
 
 class QQmlEngine;
@@ -14,7 +15,7 @@ class QJSEngine;
 
 namespace qemi {
 
-// Finds the controller a page is built with; throws RegistryError when it is not registered.
+// Finds the controller a page is built with; null when it is not registered.
 using ControllerResolver = std::function<QObject*()>;
 
 // One entry of a route table: the page shown for a name, the binding run when the route is
@@ -31,6 +32,17 @@ struct RouteDef {
 // The address of a page of the program's QML, from its path under src/app
 // ("modules/quiz/views/QuizSubView.qml").
 QUrl qmlPage(const char* relativePath);
+
+// What the page host builds a route's page with: the controller, or the reason there is none
+// to be had (empty when the page simply takes no controller).
+struct PageController {
+    Q_GADGET
+    Q_PROPERTY(QObject* controller MEMBER controller)
+    Q_PROPERTY(QString error MEMBER error)
+public:
+    QObject* controller = nullptr;
+    QString error;
+};
 
 struct RouteEntry {
     quint64 key = 0;
@@ -77,10 +89,10 @@ public:
     Q_INVOKABLE QStringList stackNames(int navigatorId = 0) const;
     Q_INVOKABLE QVariantList stackEntries(int navigatorId) const;
     Q_INVOKABLE QVariantMap arguments(int navigatorId = 0) const;
-    // The controller of a route's page, for the page host: {"controller": object} when the route
-    // names one and it is registered, {"error": text} when it is not registered, and an empty
-    // map when the route's page takes no controller.
-    Q_INVOKABLE QVariantMap pageController(const QVariant& routeKey) const;
+    // What a route's page is built with, for the page host: the controller the route names (null
+    // when its page takes none), or, when it cannot be had, why (the route names a controller
+    // that is not registered, or the route is no longer open).
+    Q_INVOKABLE qemi::PageController pageController(const QVariant& routeKey) const;
     bool hasRoute(const QString& name) const;
 
     // Forgets every stack (for tests).
@@ -93,8 +105,12 @@ signals:
     void routeChanged(int navigatorId, const QString& name);
 
 private:
-    RouteEntry resolve(const QString& name, int navigatorId, const QVariantMap& arguments,
-                       bool& ok);
+    // The route's definition: from the table for navigator 0, from the navigator's generator
+    // for a nested one; none (with a log line) when nothing answers to the name.
+    std::optional<RouteDef> definition(const QString& name, int navigatorId) const;
+    // The new entry for a route opened by name (its binding has run); none when unknown.
+    std::optional<RouteEntry> resolve(const QString& name, int navigatorId,
+                                      const QVariantMap& arguments);
     void removed(const RouteEntry& entry);
     void becameCurrent(int navigatorId);
     static QVariantMap toVariant(const RouteEntry& e);

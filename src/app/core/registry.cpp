@@ -1,11 +1,10 @@
 #include "app/core/registry.h"
 
 #include "app/core/controller.h"
+#include "app/core/core_logging.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcRegistry, "qemi.registry")
 
 namespace qemi {
 
@@ -43,10 +42,18 @@ void Registry::lazyPutFactory(const QString& typeKey, Factory factory) {
 }
 
 QObject* Registry::findObject(const QString& typeKey) {
-    auto it = m_entries.find(typeKey);
-    if (it == m_entries.end()) {
+    QObject* object = findRegistered(typeKey);
+    if (!object) {
         throw RegistryError("\"" + typeKey.toStdString() +
                             "\" not found. You need to register it before looking it up.");
+    }
+    return object;
+}
+
+QObject* Registry::findRegistered(const QString& typeKey) {
+    auto it = m_entries.find(typeKey);
+    if (it == m_entries.end()) {
+        return nullptr;
     }
     if (!it->object) {
         QObject* object = it->factory();

@@ -19,7 +19,10 @@ public:
 // - put: registers an instance; when the type already has a live registration the existing
 //   instance stays, the new object is deleted, and the existing one is returned.
 // - lazyPut: registers a factory; the instance is built at its first lookup.
-// - find: looks up by type (building a factory's instance); an unregistered type throws.
+// - find: looks up by type (building a factory's instance); an unregistered type throws: asking
+//   for what was never registered is a fault of the program.
+// - findIfRegistered: the same, with null for an unregistered type, where its absence is
+//   ordinary (a page whose route's instances were released).
 // - Route clean-up: an instance that is not permanent is released together with the route that
 //   was current when it was created; a released registration is gone until registered again.
 // The registry owns every instance it holds.
@@ -46,10 +49,11 @@ public:
         lazyPutFactory(key<T>(), [factory]() -> QObject* { return factory(); });
     }
     template <class T> T* find() { return static_cast<T*>(findObject(key<T>())); }
-    // A function that finds the registered T (for a route's page); it throws RegistryError when
-    // T is not registered at that time.
+    template <class T> T* findIfRegistered() { return static_cast<T*>(findRegistered(key<T>())); }
+    // A function that finds the registered T (for a route's page); null when T is not
+    // registered at that time.
     template <class T> static std::function<QObject*()> resolver() {
-        return [] { return static_cast<QObject*>(instance().find<T>()); };
+        return [] { return static_cast<QObject*>(instance().findIfRegistered<T>()); };
     }
     template <class T> bool isRegistered() const { return m_entries.contains(key<T>()); }
     template <class T> bool remove() { return removeKey(key<T>()); }
@@ -68,6 +72,7 @@ public:
     QObject* putObject(const QString& typeKey, QObject* object, bool permanent);
     void lazyPutFactory(const QString& typeKey, Factory factory);
     QObject* findObject(const QString& typeKey);
+    QObject* findRegistered(const QString& typeKey);
     bool removeKey(const QString& typeKey);
 
 private:

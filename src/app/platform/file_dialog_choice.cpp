@@ -1,4 +1,5 @@
 #include "app/platform/file_dialog_choice.h"
+#include "app/platform/platform_logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,6 @@
 #endif
 
 namespace qemi {
-
-Q_LOGGING_CATEGORY(lcFileDialog, "qemi.filedialog")
 
 namespace {
 

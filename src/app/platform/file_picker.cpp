@@ -2,6 +2,7 @@
 
 #include "app/common/session/session.h"
 #include "app/platform/file_dialog_choice.h"
+#include "app/platform/platform_logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QStandardPaths>
 
 namespace qemi {
-
-Q_LOGGING_CATEGORY(lcFilePicker, "qemi.filepicker")
 
 FilePicker::FilePicker() {
     connect(&Session::instance(), &Session::ended, this, &FilePicker::forgetChoices);

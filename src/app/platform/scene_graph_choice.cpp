@@ -1,4 +1,5 @@
 #include "app/platform/scene_graph_choice.h"
+#include "app/platform/platform_logging.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -8,8 +9,6 @@
 #include <QQuickWindow>
 
 namespace qemi {
-
-Q_LOGGING_CATEGORY(lcGraphics, "qemi.graphics")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/platform/scheme_registrar.h"
+#include "app/platform/platform_logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-
-Q_LOGGING_CATEGORY(lcScheme, "qemi.scheme")
 
 namespace qemi {
 

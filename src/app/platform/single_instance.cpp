@@ -1,4 +1,5 @@
 #include "app/platform/single_instance.h"
+#include "app/platform/platform_logging.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
-
-Q_LOGGING_CATEGORY(lcInstance, "qemi.instance")
 
 namespace qemi {
 namespace {

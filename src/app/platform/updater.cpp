@@ -5,6 +5,7 @@
 #include "app/common/rest/guarded_get.h"
 #include "app/common/util/app_settings.h"
 #include "app/platform/installer_launcher.h"
+#include "app/platform/platform_logging.h"
 #include "app/platform/update_signature.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 #include <QVersionNumber>
 #include <QXmlStreamReader>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcUpdater, "qemi.updater")
 
 namespace qemi {
 

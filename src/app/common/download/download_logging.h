@@ -2,4 +2,5 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcDownload)
+// The logging categories of downloads and the save rule, defined in download_logging.cpp.
+Q_DECLARE_LOGGING_CATEGORY(lcDownload) // "qemi.download"

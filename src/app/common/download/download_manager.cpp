@@ -11,8 +11,6 @@
 #include <QTemporaryFile>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcDownload, "qemi.download")
-
 namespace qemi {
 
 namespace {

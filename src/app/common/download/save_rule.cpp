@@ -1,5 +1,4 @@
 #include "app/common/download/save_rule.h"
-
 #include "app/common/download/download_logging.h"
 
 #include <QDir>

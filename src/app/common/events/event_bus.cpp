@@ -1,9 +1,8 @@
 #include "app/common/events/event_bus.h"
+#include "app/common/events/events_logging.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcEvents, "qemi.events")
 
 namespace qemi {
 

@@ -1,5 +1,6 @@
 #include "app/common/rest/network_access.h"
 
+#include "app/common/rest/rest_logging.h"
 #include "app/common/util/app_settings.h"
 
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <stdexcept>
-
-Q_LOGGING_CATEGORY(lcNet, "qemi.rest")
 
 namespace qemi {
 namespace {

@@ -2,5 +2,6 @@
 
 #include <QLoggingCategory>
 
-// The logging category of the API client ("qemi.rest"), defined in network_access.cpp.
-Q_DECLARE_LOGGING_CATEGORY(lcNet)
+// The logging categories of the API client and every request made through the network stack,
+// defined in rest_logging.cpp.
+Q_DECLARE_LOGGING_CATEGORY(lcNet) // "qemi.rest"

@@ -1,4 +1,5 @@
 #include "app/common/storage/file_token_backend.h"
+#include "app/common/storage/storage_logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-Q_LOGGING_CATEGORY(lcTokenFile, "qemi.storage.file")
 
 namespace qemi {
 

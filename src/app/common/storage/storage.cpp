@@ -2,6 +2,7 @@
 
 #include "app/common/storage/file_token_backend.h"
 #include "app/common/storage/keychain_token_backend.h"
+#include "app/common/storage/storage_logging.h"
 
 #include <QList>
 #include <QLoggingCategory>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcStorage, "qemi.storage")
 
 namespace qemi {
 namespace {

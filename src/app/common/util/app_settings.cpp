@@ -1,12 +1,11 @@
 #include "app/common/util/app_settings.h"
+#include "app/common/util/util_logging.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <algorithm>
 
 namespace qemi {
-
-Q_LOGGING_CATEGORY(lcSettings, "qemi.settings")
 
 AppSettings& AppSettings::instance() {
     static AppSettings* settings = new AppSettings;

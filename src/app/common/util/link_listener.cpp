@@ -3,11 +3,10 @@
 #include "app/common/events/event_bus.h"
 #include "app/common/storage/storage.h"
 #include "app/common/util/redact.h"
+#include "app/common/util/util_logging.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcLinks, "qemi.links")
 
 namespace qemi {
 namespace {

@@ -1,4 +1,5 @@
 #include "app/common/util/media_library.h"
+#include "app/common/util/util_logging.h"
 
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -11,8 +12,6 @@
 #include <thread>
 
 namespace qemi {
-
-Q_LOGGING_CATEGORY(lcMedia, "qemi.media")
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/common/util/utils.h"
 
 #include "app/common/storage/storage.h"
+#include "app/common/util/util_logging.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,8 +10,6 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <stdexcept>
-
-Q_LOGGING_CATEGORY(lcUtils, "qemi.utils")
 
 namespace qemi {
 

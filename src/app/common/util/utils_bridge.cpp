@@ -1,13 +1,12 @@
 #include "app/common/util/utils_bridge.h"
 
+#include "app/common/util/util_logging.h"
 #include "app/common/util/utils.h"
 #include "app/common/util/validators.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
-Q_DECLARE_LOGGING_CATEGORY(lcUtils)
 
 namespace qemi {
 

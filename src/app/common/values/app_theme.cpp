@@ -2,6 +2,7 @@
 
 #include "app/common/values/app_colors.h"
 #include "app/common/values/screen_scale.h"
+#include "app/common/values/values_logging.h"
 
 #include <QDirIterator>
 #include <QFont>
@@ -9,8 +10,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcTheme, "qemi.theme")
 
 namespace qemi {
 

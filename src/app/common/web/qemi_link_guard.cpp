@@ -2,10 +2,9 @@
 
 #include "app/common/util/redact.h"
 #include "app/common/web/qemi_scheme_handler.h"
+#include "app/common/web/web_logging.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcCommonWeb)
 
 namespace qemi {
 

@@ -2,11 +2,10 @@
 
 #include "app/common/rest/request_policy.h"
 #include "app/common/util/redact.h"
+#include "app/common/web/web_logging.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineUrlRequestJob>
-
-Q_LOGGING_CATEGORY(lcCommonWeb, "qemi.web")
 
 namespace qemi {
 

@@ -4,6 +4,7 @@
 #include "app/common/session/session.h"
 #include "app/common/web/qemi_link_guard.h"
 #include "app/common/web/qemi_scheme_handler.h"
+#include "app/common/web/web_logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineCookieStore>
-
-Q_DECLARE_LOGGING_CATEGORY(lcCommonWeb)
 
 namespace qemi {
 namespace {

@@ -34,8 +34,8 @@ Item {
     // Builds the page; at the start and again when an unloaded host is shown once more.
     function build() {
         const resolved = Navigator.pageController(routeKey)
-        if ("error" in resolved) {
-            errorText = "The page " + routeName + " could not be built: " + resolved["error"]
+        if (resolved.error !== "") {
+            errorText = "The page " + routeName + " could not be built: " + resolved.error
             return
         }
         const component = Qt.createComponent(pageUrl)
@@ -43,8 +43,7 @@ Item {
             errorText = component.errorString()
             return
         }
-        const properties = "controller" in resolved
-                ? { controller: resolved["controller"] } : {}
+        const properties = resolved.controller ? { controller: resolved.controller } : {}
         const built = component.createObject(host, properties)
         if (!built) {
             errorText = "The page " + routeName + " could not be built."

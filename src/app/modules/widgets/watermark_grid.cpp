@@ -1,10 +1,9 @@
 #include "app/modules/widgets/watermark_grid.h"
+#include "app/modules/widgets/widgets_logging.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
 #include <numbers>
-
-Q_LOGGING_CATEGORY(lcWatermark, "qemi.watermark")
 
 namespace qemi {
 

@@ -5,13 +5,12 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
 #include "app/core/timing.h"
-#include "app/modules/assignments/controllers/assignment_logging.h"
+#include "app/data/read_record.h"
+#include "app/modules/assignments/controllers/assignments_logging.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
 
 #include <QDateTime>
-
-Q_LOGGING_CATEGORY(lcAssignments, "qemi.assignments")
 
 namespace qemi {
 
@@ -73,7 +72,7 @@ void AssignmentController::fetchAssignment() {
         return;
     }
     if (m_isFirstLoad) {
-        setLoadState(1);
+        setLoadState(LoadState::Loading);
     }
     m_isFirstLoad = false;
     const quint64 generation = m_generation;
@@ -87,20 +86,17 @@ void AssignmentController::fetchAssignment() {
 }
 
 void AssignmentController::onFetched(const ApiResult& result) {
-    try {
-        if (!result.ok()) {
-            throw std::runtime_error(result.errorText.toStdString());
-        }
-        m_assignments = AssignmentApiResponse::fromJson(result.data).data;
-    } catch (const std::exception& e) {
+    const Read<AssignmentApiResponse> answer = readRecord<AssignmentApiResponse>(result);
+    if (!answer) {
         // Silent: the page shows its empty state and the next poll tries again.
-        qCDebug(lcAssignments) << "the assignments were not loaded:" << e.what();
-        setLoadState(2);
+        qCDebug(lcAssignments) << "the assignments were not loaded:" << answer.error();
+        setLoadState(LoadState::Failed);
         emit fetched(false);
         return;
     }
+    m_assignments = answer->data;
     refreshLists();
-    setLoadState(0);
+    setLoadState(LoadState::Idle);
     emit updated();
     emit fetched(true);
 }
@@ -225,7 +221,7 @@ void AssignmentController::setHandIn(qint64 assignmentId, const CardHandIn& hand
     refreshLists();
 }
 
-void AssignmentController::setLoadState(int state) {
+void AssignmentController::setLoadState(LoadState::Value state) {
     if (m_loadState != state) {
         m_loadState = state;
         emit loadStateChanged();
@@ -239,7 +235,7 @@ void AssignmentController::endSession() {
     refreshLists();
     m_uploadingAssignmentId = noUploadSentinel;
     m_isFirstLoad = true;
-    setLoadState(0);
+    setLoadState(LoadState::Idle);
     emit uploadsChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "app/common/rest/poll_request.h"
 #include "app/common/rest/request_body.h"
 #include "app/core/controller.h"
+#include "app/core/load_state.h"
 #include "app/data/models/assignment_model.h"
 #include "app/modules/assignments/controllers/assignment_list_model.h"
 
@@ -31,8 +32,8 @@ class AssignmentController : public qemi::Controller {
     QML_UNCREATABLE("found through the registry")
     // The narrow layout shows the open list (true) or the handed-in one (false).
     Q_PROPERTY(bool isAssigned READ isAssigned NOTIFY isAssignedChanged)
-    // 0 loaded, 1 loading (the first fetch only), 2 the last fetch failed.
-    Q_PROPERTY(int loadState READ loadState NOTIFY loadStateChanged)
+    // Loading on the first fetch only; Failed after a failed fetch; never Refreshing.
+    Q_PROPERTY(qemi::LoadState::Value loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY loadStateChanged)
     // The assignment of the latest upload started and still on its way, else noUploadSentinel
     // (cards read their own isUploading).
@@ -70,7 +71,7 @@ public:
     void uploadAssignment(const FormFields& fields, qint64 assignmentId);
 
     bool isAssigned() const { return m_isAssigned; }
-    int loadState() const { return m_loadState; }
+    LoadState::Value loadState() const { return m_loadState; }
     bool isFirstLoad() const { return m_isFirstLoad; }
     qint64 uploadingAssignmentId() const { return m_uploadingAssignmentId; }
     AssignmentListModel* assignedAssignments() { return &m_assigned; }
@@ -90,7 +91,7 @@ signals:
 
 private:
     void onFetched(const ApiResult& result);
-    void setLoadState(int state);
+    void setLoadState(LoadState::Value state);
     // The three lists from the assignments and the cards' hand-ins, as of now.
     void refreshLists();
     void setHandIn(qint64 assignmentId, const CardHandIn& handIn);
@@ -105,7 +106,7 @@ private:
     QHash<qint64, CardHandIn> m_handIns;
     QHash<qint64, QPointer<DioReply>> m_uploads;
     bool m_isAssigned = true;
-    int m_loadState = 0;
+    LoadState::Value m_loadState = LoadState::Idle;
     bool m_isFirstLoad = true;
     qint64 m_uploadingAssignmentId = noUploadSentinel;
     std::unique_ptr<AppTimer> m_fetchTimer;

@@ -13,7 +13,7 @@ Item {
     objectName: "assignmentSubView"
 
     required property AssignmentController controller
-    readonly property int loadState: controller ? controller.loadState : 1
+    readonly property int loadState: controller ? controller.loadState : LoadState.Loading
     readonly property real windowWidth: ScreenScale.windowWidth > 0 ? ScreenScale.windowWidth
                                                                     : width
     readonly property bool isDesktop: windowWidth > 600
@@ -41,14 +41,14 @@ Item {
         AppLoadingWidget {
             objectName: "assignmentLoading"
             anchors.centerIn: parent
-            visible: page.loadState === 1
+            visible: page.loadState === LoadState.Loading
         }
 
         NoAssignments {
             anchors.centerIn: parent
             width: Math.min(parent.width, 420)
-            visible: page.loadState === 2
-                     || (page.loadState === 0 && page.isDesktop && grid.count === 0)
+            visible: page.loadState === LoadState.Failed
+                     || (page.loadState === LoadState.Idle && page.isDesktop && grid.count === 0)
         }
 
         // _buildDesktopContent: tiles 250 high with 16 between them; the grid reaches 16 past
@@ -58,7 +58,7 @@ Item {
             objectName: "assignmentGrid"
             anchors.fill: parent
             anchors.rightMargin: -16
-            visible: page.loadState === 0 && page.isDesktop && count > 0
+            visible: page.loadState === LoadState.Idle && page.isDesktop && count > 0
             readonly property int columns: region.width > 1100 ? 3 : 2
             cellWidth: width / columns
             cellHeight: 250 + 16
@@ -79,7 +79,7 @@ Item {
             id: narrow
             objectName: "assignmentNarrow"
             anchors.fill: parent
-            visible: page.loadState === 0 && !page.isDesktop
+            visible: page.loadState === LoadState.Idle && !page.isDesktop
 
             // _buildToggleSwitch
             Rectangle {

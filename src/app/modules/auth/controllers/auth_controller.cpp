@@ -7,11 +7,10 @@
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
 #include "app/core/timing.h"
+#include "app/modules/auth/controllers/auth_logging.h"
 #include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAuth, "qemi.auth")
 
 namespace qemi {
 

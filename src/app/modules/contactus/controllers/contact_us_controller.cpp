@@ -7,14 +7,13 @@
 #include "app/common/session/session.h"
 #include "app/core/timing.h"
 #include "app/data/json_reader.h"
-#include "app/modules/contactus/controllers/contact_us_logging.h"
+#include "app/data/read_record.h"
+#include "app/modules/contactus/controllers/contactus_logging.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
 
 #include <QFileInfo>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcContactUs, "qemi.contactus")
 
 namespace qemi {
 
@@ -76,7 +75,7 @@ bool ContactUsController::getUserChatMessages(bool showLoader) {
 void ContactUsController::startLoad(bool showLoader, std::function<void(bool)> done) {
     m_loadRequest.abandon(); // a load on its way: its answer is dropped
     if (showLoader) {
-        setLoadingState(1);
+        setLoadingState(FirstLoad);
     }
     m_afterLoad = std::move(done);
     DioReply* reply = api::getMessages();
@@ -90,27 +89,20 @@ void ContactUsController::startLoad(bool showLoader, std::function<void(bool)> d
 }
 
 void ContactUsController::onLoaded(const ApiResult& result) {
-    bool ok = false;
-    try {
-        if (!result.ok()) {
-            throw std::runtime_error(result.errorText.toStdString());
-        }
-        const chat::MessageResponse response = chat::MessageResponse::fromJson(result.data);
-        if (response.data.isEmpty()) {
-            throw std::runtime_error("the portal sent no conversation");
-        }
-        m_messages = response.data.first().formattedMessages;
-        ok = true;
-    } catch (const std::exception& e) {
-        // Silent: the thread stays as it was and the next tick tries again.
-        qCDebug(lcContactUs) << "the thread was not loaded:" << e.what();
-    }
+    const Read<chat::MessageResponse> response = readRecord<chat::MessageResponse>(result);
+    const bool ok = response && !response->data.isEmpty();
     if (ok) {
+        m_messages = response->data.first().formattedMessages;
         refreshRows();
         emit updated();
+    } else {
+        // Silent: the thread stays as it was and the next tick tries again.
+        qCDebug(lcContactUs) << "the thread was not loaded:"
+                             << (response ? QStringLiteral("the portal sent no conversation")
+                                          : response.error());
     }
-    if (m_loadingState == 1) {
-        setLoadingState(0); // a message being sent keeps its indicator
+    if (m_loadingState == FirstLoad) {
+        setLoadingState(Idle); // a message being sent keeps its indicator
     }
     emit loaded(ok);
     if (m_afterLoad) {
@@ -139,7 +131,7 @@ void ContactUsController::sendMessage() {
     const std::optional<QString> file = m_selectedFile;
     const QString type = file ? getFileExtension(*file) : QString();
     m_sending = true;
-    setLoadingState(2);
+    setLoadingState(Sending);
     const quint64 generation = m_generation;
     DioReply* reply =
         api::sendMessage(file, {{QStringLiteral("message"), text}, {QStringLiteral("type"), type}});
@@ -154,14 +146,14 @@ void ContactUsController::sendMessage() {
             qCDebug(lcContactUs) << "the message was not sent:" << result.uploadStatus()
                                  << result.errorText;
             m_sending = false;
-            setLoadingState(0);
+            setLoadingState(Idle);
             emit sent(false);
             return;
         }
         // A silent reload shows the new message at once.
         startLoad(false, [this, text, file](bool) {
             m_sending = false;
-            setLoadingState(0);
+            setLoadingState(Idle);
             // What the student typed or chose while it travelled stays.
             if (m_messageText == text) {
                 setMessageText(QString());
@@ -270,7 +262,7 @@ void ContactUsController::refreshRows() {
                        QSet<QString>(m_downloadingUrls.cbegin(), m_downloadingUrls.cend()));
 }
 
-void ContactUsController::setLoadingState(int state) {
+void ContactUsController::setLoadingState(LoadingState state) {
     if (m_loadingState != state) {
         m_loadingState = state;
         emit loadingStateChanged();
@@ -285,7 +277,7 @@ void ContactUsController::endSession() {
     refreshRows();
     setMessageText(QString());
     setSelectedFile(std::nullopt);
-    setLoadingState(0);
+    setLoadingState(Idle);
     emit downloadingUrlsChanged();
     emit updated();
 }

@@ -35,8 +35,7 @@ class ContactUsController : public qemi::Controller {
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
     Q_PROPERTY(qemi::MessageListModel* messages READ messageList CONSTANT)
-    // 0 idle, 1 the first load runs (the thread shows the indicator), 2 a message is being sent.
-    Q_PROPERTY(int loadingState READ loadingState NOTIFY loadingStateChanged)
+    Q_PROPERTY(LoadingState loadingState READ loadingState NOTIFY loadingStateChanged)
     // The composer's text.
     Q_PROPERTY(QString messageText READ messageText WRITE setMessageText NOTIFY messageTextChanged)
     Q_PROPERTY(bool hasSelectedFile READ hasSelectedFile NOTIFY selectedFileChanged)
@@ -45,6 +44,11 @@ class ContactUsController : public qemi::Controller {
     Q_PROPERTY(QStringList downloadingUrls READ downloadingUrls NOTIFY downloadingUrlsChanged)
 
 public:
+    // What the page waits for: the first load of the thread (it shows the indicator), or a
+    // message on its way (the send control shows it).
+    enum LoadingState { Idle, FirstLoad, Sending };
+    Q_ENUM(LoadingState)
+
     static constexpr int kPollIntervalMs = 10000;
 
     explicit ContactUsController(QObject* parent = nullptr);
@@ -84,7 +88,7 @@ public:
 
     MessageListModel* messageList() { return &m_list; }
     const QList<chat::FormattedMessage>& messages() const { return m_messages; }
-    int loadingState() const { return m_loadingState; }
+    LoadingState loadingState() const { return m_loadingState; }
     QString messageText() const { return m_messageText; }
     void setMessageText(const QString& text);
     bool hasSelectedFile() const { return m_selectedFile.has_value(); }
@@ -107,7 +111,7 @@ private:
     // abandoned first: its answer may be older than the new one.
     void startLoad(bool showLoader, std::function<void(bool)> done = {});
     void onLoaded(const ApiResult& result);
-    void setLoadingState(int state);
+    void setLoadingState(LoadingState state);
     void setSelectedFile(const std::optional<QString>& path);
     void setDownloading(const QString& address, bool downloading);
     void refreshRows();
@@ -116,7 +120,7 @@ private:
 
     QList<chat::FormattedMessage> m_messages;
     MessageListModel m_list;
-    int m_loadingState = 0;
+    LoadingState m_loadingState = Idle;
     QString m_messageText;
     std::optional<QString> m_selectedFile;
     QStringList m_downloadingUrls;

@@ -42,7 +42,7 @@ Item {
             AppLoadingWidget {
                 objectName: "contactUsLoading"
                 anchors.centerIn: parent
-                visible: page.controller.loadingState === 1
+                visible: page.controller.loadingState === ContactUsController.FirstLoad
             }
 
             // Drawn from the bottom: row 0 is the newest message. It opens at the bottom; a new
@@ -52,7 +52,7 @@ Item {
                 id: thread
                 objectName: "messageList"
                 anchors.fill: parent
-                visible: page.controller.loadingState !== 1
+                visible: page.controller.loadingState !== ContactUsController.FirstLoad
                 verticalLayoutDirection: ListView.BottomToTop
                 clip: true
                 spacing: 12

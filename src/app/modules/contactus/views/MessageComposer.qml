@@ -12,7 +12,7 @@ Rectangle {
     objectName: "messageComposer"
 
     required property ContactUsController controller
-    readonly property bool sending: controller.loadingState === 2
+    readonly property bool sending: controller.loadingState === ContactUsController.Sending
 
     implicitHeight: 64
     radius: 8

@@ -6,6 +6,7 @@
 #include "app/common/session/session.h"
 #include "app/core/route_names.h"
 #include "app/core/route_shown.h"
+#include "app/data/read_record.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 
 #include <exception>
@@ -40,9 +41,9 @@ void CertificateController::onReady() {
 }
 
 void CertificateController::fetchCertificateData() {
-    if (!m_certificates && m_loadState != 1) {
+    if (!m_certificates && m_loadState != LoadState::Loading) {
         // Nothing on screen: the indicator shows until the answer (a received list stays).
-        m_loadState = 1;
+        m_loadState = LoadState::Loading;
         emit updated();
     }
     const quint64 generation = m_generation;
@@ -54,33 +55,30 @@ void CertificateController::fetchCertificateData() {
         }
         m_replies.removeIf(
             [&sent](const QPointer<DioReply>& p) { return p.isNull() || p == sent; });
-        try {
-            if (!r.ok()) {
-                throw std::runtime_error(r.errorText.toStdString());
-            }
-            m_certificates = CertificatesResponse::fromJson(r.data);
-        } catch (const std::exception& e) {
+        Read<CertificatesResponse> answer = readRecord<CertificatesResponse>(r);
+        if (!answer) {
             // The last certificate received stays on screen.
-            qCDebug(lcDocuments) << "the certificates were not loaded:" << e.what();
-            m_loadState = 2;
+            qCDebug(lcDocuments) << "the certificates were not loaded:" << answer.error();
+            m_loadState = LoadState::Failed;
             emit updated();
             emit fetched(false);
             return;
         }
-        m_loadState = 0;
+        m_certificates = std::move(*answer);
+        m_loadState = LoadState::Idle;
         emit updated();
         emit fetched(true);
     });
 }
 
 CertificateController::Content CertificateController::content() const {
-    if (!m_certificates && m_loadState != 1) {
+    if (!m_certificates && m_loadState != LoadState::Loading) {
         return NotAvailable;
     }
-    if (m_loadState == 1) {
+    if (m_loadState == LoadState::Loading) {
         return Loading;
     }
-    if (m_loadState == 0 && m_certificates->data.isEmpty()) {
+    if (m_loadState == LoadState::Idle && m_certificates->data.isEmpty()) {
         return NotFound;
     }
     if (m_certificates && !m_certificates->data.isEmpty()) {
@@ -124,7 +122,7 @@ void CertificateController::endSession() {
         }
     }
     m_certificates.reset();
-    m_loadState = 1;
+    m_loadState = LoadState::Loading;
     emit updated();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/controller.h"
+#include "app/core/load_state.h"
 #include "app/data/models/certificate_model.h"
 
 #include <QPointer>
@@ -21,8 +22,9 @@ class CertificateController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
-    // 1 loading with nothing received yet, 0 loaded, 2 the last fetch failed.
-    Q_PROPERTY(int loadState READ loadState NOTIFY updated)
+    // Loading while nothing was received yet (a received list stays during a fetch), Failed after
+    // a failed fetch.
+    Q_PROPERTY(qemi::LoadState::Value loadState READ loadState NOTIFY updated)
     Q_PROPERTY(Content content READ content NOTIFY updated)
     // The first certificate's image and the headers it is loaded with.
     Q_PROPERTY(QUrl imageAddress READ imageAddress NOTIFY updated)
@@ -41,7 +43,7 @@ public:
 
     Q_INVOKABLE void fetchCertificateData();
 
-    int loadState() const { return m_loadState; }
+    LoadState::Value loadState() const { return m_loadState; }
     const std::optional<CertificatesResponse>& certificates() const { return m_certificates; }
     Content content() const;
     QUrl imageAddress() const;
@@ -56,7 +58,7 @@ signals:
 private:
     void endSession();
 
-    int m_loadState = 1;
+    LoadState::Value m_loadState = LoadState::Loading;
     std::optional<CertificatesResponse> m_certificates;
     QList<QPointer<DioReply>> m_replies;
     quint64 m_generation = 0;

@@ -7,6 +7,7 @@
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
 #include "app/core/route_shown.h"
+#include "app/data/read_record.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/documents/controllers/office_viewer.h"
 
@@ -45,20 +46,17 @@ void CourseNotesController::fetchNotes() {
             return;
         }
         m_listReply = nullptr;
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            m_documents = CourseNotesApiResponse::fromJson(result.data).data;
-        } catch (const std::exception& e) {
+        const Read<CourseNotesApiResponse> answer = readRecord<CourseNotesApiResponse>(result);
+        if (!answer) {
             // A list received before stays on screen.
-            qCDebug(lcDocuments) << "the course notes were not loaded:" << e.what();
+            qCDebug(lcDocuments) << "the course notes were not loaded:" << answer.error();
             m_hasError = true;
             m_isLoading = false;
             emit updated();
             emit fetched(false);
             return;
         }
+        m_documents = answer->data;
         m_hasError = false;
         m_isLoading = false;
         emit updated();

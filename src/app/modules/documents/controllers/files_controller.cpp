@@ -8,13 +8,12 @@
 #include "app/core/route_names.h"
 #include "app/core/route_shown.h"
 #include "app/core/timing.h"
+#include "app/data/read_record.h"
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/widgets/toast_model.h"
 
 #include <QVariantMap>
 #include <exception>
-
-Q_LOGGING_CATEGORY(lcDocuments, "qemi.documents")
 
 namespace qemi {
 
@@ -79,16 +78,13 @@ void FilesController::fetchUserFiles() {
             return;
         }
         m_listReply = nullptr;
-        bool ok = false;
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            m_userFiles = UserFiles::fromJson(result.data);
-            ok = true;
-        } catch (const std::exception& e) {
+        Read<UserFiles> answer = readRecord<UserFiles>(result);
+        const bool ok = static_cast<bool>(answer);
+        if (ok) {
+            m_userFiles = std::move(*answer);
+        } else {
             // Silent: the page shows its empty state.
-            qCDebug(lcDocuments) << "the files were not loaded:" << e.what();
+            qCDebug(lcDocuments) << "the files were not loaded:" << answer.error();
             m_userFiles.reset();
         }
         m_isLoading = false;

@@ -8,8 +8,6 @@
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
 
-Q_LOGGING_CATEGORY(lcFeedback, "qemi.feedback")
-
 namespace qemi {
 
 namespace {

@@ -2,4 +2,5 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFeedback)
+// The logging categories of feedback, defined in feedback_logging.cpp.
+Q_DECLARE_LOGGING_CATEGORY(lcFeedback) // "qemi.feedback"

@@ -12,6 +12,8 @@
 #include "app/core/route_names.h"
 #include "app/core/timing.h"
 #include "app/data/json_reader.h"
+#include "app/data/read_record.h"
+#include "app/modules/home/controllers/home_logging.h"
 #include "app/modules/home/controllers/lecture_from_environment.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/home/home_routes.h"
@@ -20,8 +22,6 @@
 #include "app/modules/videos/controllers/video_playback_controller.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcHome, "qemi.home")
 
 namespace qemi {
 
@@ -119,28 +119,32 @@ void HomeController::getUserProfile() {
         if (!Session::instance().isCurrent(generation)) {
             return; // the session ended while the profile was on its way
         }
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            auto profile = std::make_shared<const UserProfile>(UserProfile::fromJson(result.data));
-            Session::instance().setProfile(profile);
-            if (!profile->data) {
-                throw JsonError("the profile has no data block");
-            }
-            applyProfile(*profile->data);
-        } catch (const std::exception& e) {
-            qCWarning(lcHome) << "profile load failed:" << e.what();
+        Read<UserProfile> answer = readRecord<UserProfile>(result);
+        if (!answer) {
+            qCWarning(lcHome) << "profile load failed:" << answer.error();
+            setProfileLoading(false);
+            return;
+        }
+        auto profile = std::make_shared<const UserProfile>(std::move(*answer));
+        Session::instance().setProfile(profile);
+        if (!profile->data) {
+            qCWarning(lcHome) << "profile load failed: the profile has no data block";
+            setProfileLoading(false);
+            return;
+        }
+        if (!applyProfile(*profile->data)) {
+            qCWarning(lcHome) << "profile load failed: the profile has no dynamic_options";
             setProfileLoading(false);
         }
     });
 }
 
-void HomeController::applyProfile(const ProfileData& data) {
+bool HomeController::applyProfile(const ProfileData& data) {
+    // The greeting shows even when the rest of the profile is missing.
     setUserName(data.data.name);
     setAppTileHeadlineText(QStringLiteral("Welcome ") + data.data.name + QLatin1Char('!'));
     if (!data.dynamicOptions) {
-        throw JsonError("the profile has no dynamic_options");
+        return false;
     }
     QVariantMap discover = m_sidebarMenu.at(SidebarMenu::discover).toMap();
     discover.insert(kTitle, data.dynamicOptions->title);
@@ -152,6 +156,7 @@ void HomeController::applyProfile(const ProfileData& data) {
     m_playback->setupVideoPlay(data);
     emit updated();
     m_catalogue->getUserVideoCategories();
+    return true;
 }
 
 void HomeController::getUserToken() {

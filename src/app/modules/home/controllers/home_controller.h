@@ -120,7 +120,8 @@ signals:
 private:
     void onEvent(AppEvent::Kind kind);
     void onLoginSuccess();
-    void applyProfile(const ProfileData& profile);
+    // False when the profile has no dynamic_options: the load ends failed after the greeting.
+    bool applyProfile(const ProfileData& profile);
     void endSession();
     void setProfileLoading(bool loading);
     void setAppTileHeadlineText(const QString& text);

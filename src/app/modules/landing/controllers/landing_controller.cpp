@@ -4,10 +4,9 @@
 #include "app/common/storage/storage.h"
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
+#include "app/modules/landing/controllers/landing_logging.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLanding, "qemi.landing")
 
 namespace qemi {
 

@@ -9,12 +9,11 @@
 #include "app/core/route_names.h"
 #include "app/core/timing.h"
 #include "app/data/json_reader.h"
+#include "app/data/read_record.h"
 #include "app/modules/meetings/controllers/meeting_link.h"
-#include "app/modules/meetings/controllers/meeting_logging.h"
 #include "app/modules/meetings/controllers/meeting_page_scripts.h"
+#include "app/modules/meetings/controllers/meetings_logging.h"
 #include "app/modules/widgets/toast_model.h"
-
-Q_LOGGING_CATEGORY(lcMeetings, "qemi.meetings")
 
 namespace qemi {
 
@@ -50,24 +49,21 @@ void MeetingController::joinMeeting() {
         if (!Session::instance().isCurrent(generation)) {
             return;
         }
-        QString link;
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            auto profile = std::make_shared<const UserProfile>(UserProfile::fromJson(result.data));
-            if (!profile->data) {
-                throw JsonError("the profile has no data block");
-            }
-            Session::instance().setProfile(profile);
-            link = profile->data->data.zoomLink;
-        } catch (const std::exception& e) {
-            qCWarning(lcMeetings) << "the profile for the meeting was not loaded:" << e.what();
+        Read<UserProfile> answer = readRecord<UserProfile>(result);
+        if (answer && !answer->data) {
+            answer = Read<UserProfile>::failure(QStringLiteral("the profile has no data block"));
+        }
+        if (!answer) {
+            qCWarning(lcMeetings) << "the profile for the meeting was not loaded:"
+                                  << answer.error();
             setJoining(false);
             showNotification(ToastModel::Error, kFailed);
             emit joinFinished(false);
             return;
         }
+        auto profile = std::make_shared<const UserProfile>(std::move(*answer));
+        Session::instance().setProfile(profile);
+        const QString link = profile->data->data.zoomLink;
         setJoining(false);
         if (!MeetingLink::isUsable(link)) {
             qCInfo(lcMeetings) << "the profile holds no usable meeting link";

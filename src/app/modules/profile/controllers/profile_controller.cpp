@@ -4,14 +4,13 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
 #include "app/common/util/app_settings.h"
+#include "app/modules/profile/controllers/profile_logging.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
 
 #include <QLoggingCategory>
 
 #include <QStringList>
-
-Q_LOGGING_CATEGORY(lcProfile, "qemi.profile")
 
 namespace qemi {
 

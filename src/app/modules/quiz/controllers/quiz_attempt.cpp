@@ -7,6 +7,7 @@
 #include "app/core/navigator.h"
 #include "app/core/route_names.h"
 #include "app/core/timing.h"
+#include "app/data/read_record.h"
 #include "app/modules/quiz/controllers/quiz_controller.h"
 #include "app/modules/quiz/controllers/quiz_logging.h"
 #include "app/modules/widgets/toast_model.h"
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace qemi {
@@ -66,7 +66,7 @@ void QuizController::startQuiz(int quizId) {
 }
 
 void QuizController::fetchQuizDetailsById(int quizId) {
-    setDetailLoadState(1);
+    setDetailLoadState(LoadState::Loading);
     const quint64 generation = ++m_detailGeneration;
     if (m_detailReply) {
         // An earlier start's request is no longer wanted.
@@ -80,35 +80,39 @@ void QuizController::fetchQuizDetailsById(int quizId) {
             return; // a later start, or the end of the session, replaced this request
         }
         m_detailReply = nullptr;
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            setQuizDetail(QuizDetail::fromJson(result.data));
-            fillAnswersIfEmpty();
-            setDetailLoadState(0);
-            startQuizAttempt(m_quizDetail->data.time);
-        } catch (const std::exception& e) {
-            qCDebug(lcQuiz) << "quiz details not loaded:" << e.what();
-            setDetailLoadState(2);
+        Read<QuizDetail> detail = readRecord<QuizDetail>(result);
+        if (!detail) {
+            qCDebug(lcQuiz) << "quiz details not loaded:" << detail.error();
+            setDetailLoadState(LoadState::Failed);
+            return;
+        }
+        setQuizDetail(std::move(*detail));
+        fillAnswersIfEmpty();
+        setDetailLoadState(LoadState::Idle);
+        if (!startQuizAttempt(m_quizDetail->data.time)) {
+            // The questions stay shown, without a running countdown.
+            qCDebug(lcQuiz) << "quiz details not loaded: the quiz time is not a whole number of "
+                               "minutes";
+            setDetailLoadState(LoadState::Failed);
         }
     });
 }
 
-void QuizController::startQuizAttempt(const QString& time) {
+bool QuizController::startQuizAttempt(const QString& time) {
     if (m_countdownTimer) {
-        return;
+        return true;
     }
     bool ok = false;
     const qint64 minutes = time.trimmed().toLongLong(&ok);
     if (!ok) {
-        throw std::invalid_argument("the quiz time is not a whole number of minutes");
+        return false;
     }
     m_countdownSeconds = std::clamp<qint64>(minutes, 0, kMaxQuizMinutes) * 60;
     m_countdownStartMs = Timing::current().monotonicMs();
     m_countdownTimer = Timing::current().createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, &QuizController::onCountdownTick);
     m_countdownTimer->start(kTickMs, false);
+    return true;
 }
 
 void QuizController::onCountdownTick() {
@@ -294,7 +298,7 @@ void QuizController::fillAnswersIfEmpty() {
     }
 }
 
-void QuizController::setDetailLoadState(int state) {
+void QuizController::setDetailLoadState(LoadState::Value state) {
     if (m_detailLoadState != state) {
         m_detailLoadState = state;
         emit detailLoadStateChanged();

@@ -5,11 +5,10 @@
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
 #include "app/core/timing.h"
+#include "app/data/read_record.h"
 #include "app/modules/quiz/controllers/quiz_logging.h"
 
 #include <QDateTime>
-
-Q_LOGGING_CATEGORY(lcQuiz, "qemi.quiz")
 
 namespace qemi {
 
@@ -53,7 +52,7 @@ void QuizController::fetchUserQuiz() {
         qCDebug(lcQuiz) << "the quiz list is still on its way; this fetch is skipped";
         return;
     }
-    setLoadState(m_isFirstLoad ? 1 : 3);
+    setLoadState(m_isFirstLoad ? LoadState::Loading : LoadState::Refreshing);
     if (m_isFirstLoad) {
         m_isFirstLoad = false;
         emit isFirstLoadChanged();
@@ -65,18 +64,15 @@ void QuizController::fetchUserQuiz() {
         if (session != m_sessionGeneration) {
             return;
         }
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            QuizResponse response = QuizResponse::fromJson(result.data);
-            m_quizList.setQuizzes(response.data,
+        Read<QuizResponse> response = readRecord<QuizResponse>(result);
+        if (response) {
+            m_quizList.setQuizzes(response->data,
                                   QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()));
-            m_quizResponse = std::move(response);
-            setLoadState(0);
-        } catch (const std::exception& e) {
-            qCDebug(lcQuiz) << "quiz list not loaded:" << e.what();
-            setLoadState(2);
+            m_quizResponse = std::move(*response);
+            setLoadState(LoadState::Idle);
+        } else {
+            qCDebug(lcQuiz) << "quiz list not loaded:" << response.error();
+            setLoadState(LoadState::Failed);
         }
         emit updated();
     });
@@ -105,7 +101,7 @@ void QuizController::onPollTick() {
     }
 }
 
-void QuizController::setLoadState(int state) {
+void QuizController::setLoadState(LoadState::Value state) {
     if (m_loadState != state) {
         m_loadState = state;
         emit loadStateChanged();
@@ -119,7 +115,7 @@ void QuizController::endSession() {
     m_autoSubmitPending = false;
     clearQuizDetail();
     setSubmitting(false);
-    setDetailLoadState(0);
+    setDetailLoadState(LoadState::Idle);
 }
 
 } // namespace qemi

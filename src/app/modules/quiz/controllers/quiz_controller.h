@@ -2,6 +2,7 @@
 
 #include "app/common/rest/api_result.h"
 #include "app/core/controller.h"
+#include "app/core/load_state.h"
 #include "app/data/models/quiz_detail.h"
 #include "app/data/models/quiz_response.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
@@ -28,13 +29,14 @@ class QuizController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
-    // The list: 0 loaded, 1 loading the first time, 2 the last fetch failed, 3 refreshing.
-    Q_PROPERTY(int loadState READ loadState NOTIFY loadStateChanged)
+    // The list: Loading the first time, Refreshing on every later fetch.
+    Q_PROPERTY(qemi::LoadState::Value loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY isFirstLoadChanged)
     Q_PROPERTY(bool hasQuizResponse READ hasQuizResponse NOTIFY updated)
     Q_PROPERTY(qemi::QuizListModel* quizList READ quizList CONSTANT)
-    // The attempt: 0 loaded, 1 loading, 2 failed.
-    Q_PROPERTY(int detailLoadState READ detailLoadState NOTIFY detailLoadStateChanged)
+    // The attempt: Loading or Failed, else Idle.
+    Q_PROPERTY(
+        qemi::LoadState::Value detailLoadState READ detailLoadState NOTIFY detailLoadStateChanged)
     Q_PROPERTY(bool hasQuizDetail READ hasQuizDetail NOTIFY quizDetailChanged)
     // One map per question: heading ("Q1) ..."), options (texts) and labels ("A) ...").
     Q_PROPERTY(QVariantList questions READ questions NOTIFY quizDetailChanged)
@@ -69,9 +71,8 @@ public:
     Q_INVOKABLE void startQuiz(int quizId);
     Q_INVOKABLE void fetchQuizDetailsById(int quizId);
     // Starts the countdown for a duration in whole minutes given as text (0 to kMaxQuizMinutes;
-    // beyond, the nearest); nothing when one runs. Throws std::invalid_argument when the text is
-    // not a whole number.
-    void startQuizAttempt(const QString& time);
+    // beyond, the nearest); nothing when one runs. False when the text is not a whole number.
+    bool startQuizAttempt(const QString& time);
     // "hh:mm:ss", each part at least two digits.
     Q_INVOKABLE static QString updateQuizTime(qint64 seconds);
     Q_INVOKABLE void updateUserAnswers(int questionIndex, const QString& optionText);
@@ -79,14 +80,14 @@ public:
     Q_INVOKABLE void stopQuiz();
     Q_INVOKABLE void clearQuizDetail();
 
-    int loadState() const { return m_loadState; }
+    LoadState::Value loadState() const { return m_loadState; }
     bool isFirstLoad() const { return m_isFirstLoad; }
     bool hasQuizResponse() const { return m_quizResponse.has_value(); }
     const std::optional<QuizResponse>& quizResponse() const { return m_quizResponse; }
     QuizListModel* quizList() { return &m_quizList; }
     bool isPolling() const { return m_fetchTimer != nullptr; }
 
-    int detailLoadState() const { return m_detailLoadState; }
+    LoadState::Value detailLoadState() const { return m_detailLoadState; }
     bool hasQuizDetail() const { return m_quizDetail.has_value(); }
     const std::optional<QuizDetail>& quizDetail() const { return m_quizDetail; }
     const std::optional<Quiz>& selectedQuiz() const { return m_selectedQuiz; }
@@ -113,8 +114,8 @@ private:
     void onPollTick();
     void onCountdownTick();
     void onSubmitAnswer(const ApiResult& result);
-    void setLoadState(int state);
-    void setDetailLoadState(int state);
+    void setLoadState(LoadState::Value state);
+    void setDetailLoadState(LoadState::Value state);
     void setRemainingTime(const QString& text);
     void setSubmitting(bool submitting);
     void setQuizDetail(std::optional<QuizDetail> detail);
@@ -129,7 +130,7 @@ private:
     // The list.
     std::optional<QuizResponse> m_quizResponse;
     QuizListModel m_quizList;
-    int m_loadState = 0;
+    LoadState::Value m_loadState = LoadState::Idle;
     bool m_isFirstLoad = true;
     std::unique_ptr<AppTimer> m_fetchTimer;
     QPointer<DioReply> m_listReply;
@@ -137,7 +138,7 @@ private:
     // The attempt.
     std::optional<Quiz> m_selectedQuiz;
     std::optional<QuizDetail> m_quizDetail;
-    int m_detailLoadState = 0;
+    LoadState::Value m_detailLoadState = LoadState::Idle;
     QVariantList m_answers;
     QString m_remainingTime = QStringLiteral("00:00:00");
     std::unique_ptr<AppTimer> m_countdownTimer;

@@ -2,4 +2,5 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcQuiz)
+// The logging categories of quizzes, defined in quiz_logging.cpp.
+Q_DECLARE_LOGGING_CATEGORY(lcQuiz) // "qemi.quiz"

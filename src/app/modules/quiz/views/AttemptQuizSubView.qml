@@ -13,7 +13,7 @@ Item {
     objectName: "attemptQuizSubView"
 
     required property QuizController controller
-    readonly property bool loading: !!controller && controller.detailLoadState === 1
+    readonly property bool loading: !!controller && controller.detailLoadState === LoadState.Loading
     readonly property var answers: controller ? controller.answers : []
     readonly property real windowWidth: ScreenScale.windowWidth > 0 ? ScreenScale.windowWidth
                                                                     : width

@@ -9,8 +9,9 @@ Item {
     objectName: "quizSubView"
 
     required property QuizController controller
-    readonly property int loadState: controller ? controller.loadState : 1
-    readonly property bool showList: loadState !== 1 && loadState !== 2
+    readonly property int loadState: controller ? controller.loadState : LoadState.Loading
+    readonly property bool showList: loadState !== LoadState.Loading
+                                     && loadState !== LoadState.Failed
                                      && !!controller && controller.hasQuizResponse
     readonly property real windowWidth: ScreenScale.windowWidth > 0 ? ScreenScale.windowWidth
                                                                     : width
@@ -18,7 +19,7 @@ Item {
     AppLoadingWidget {
         objectName: "quizLoading"
         anchors.centerIn: parent
-        visible: page.loadState === 1
+        visible: page.loadState === LoadState.Loading
     }
 
     // _buildNoQuiz
@@ -27,7 +28,7 @@ Item {
         anchors.centerIn: parent
         width: page.windowWidth * 0.75
         spacing: 20
-        visible: page.loadState !== 1 && !page.showList
+        visible: page.loadState !== LoadState.Loading && !page.showList
 
         Image {
             anchors.horizontalCenter: parent.horizontalCenter

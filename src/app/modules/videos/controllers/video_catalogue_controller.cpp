@@ -5,13 +5,13 @@
 #include "app/common/rest/api/video_api.h"
 #include "app/common/session/session.h"
 #include "app/data/models/video_catalogue.h"
+#include "app/data/read_record.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
+#include "app/modules/videos/player/videos_logging.h"
 #include "app/modules/widgets/toast_model.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcCatalogue, "qemi.videos")
 
 namespace qemi {
 
@@ -97,21 +97,18 @@ void VideoCatalogueController::getUserVideoCategories() {
         if (!Session::instance().isCurrent(generation) || load != m_catalogueLoad) {
             return; // the session ended, or a newer load started, while it was on its way
         }
-        try {
-            if (!result.ok()) {
-                throw std::runtime_error(result.errorText.toStdString());
-            }
-            // The whole answer parses before the first category is added.
-            const UserCourseCategories categories = UserCourseCategories::fromJson(result.data);
-            for (const CourseCategory& c : categories.data) {
+        // The whole answer parses before the first category is added.
+        const Read<UserCourseCategories> categories = readRecord<UserCourseCategories>(result);
+        if (!categories) {
+            qCWarning(lcCatalogue) << "the categories did not load:" << categories.error();
+        } else {
+            for (const CourseCategory& c : categories->data) {
                 m_videoCategories.append(categoryMap(
                     c.title, c.id, static_cast<int>(m_videoCategories.size()), c.batchId, {}));
             }
-            if (!categories.data.isEmpty()) {
+            if (!categories->data.isEmpty()) {
                 emit videoCategoriesChanged();
             }
-        } catch (const std::exception& e) {
-            qCWarning(lcCatalogue) << "the categories did not load:" << e.what();
         }
         setVideosLoading(false);
     });
@@ -135,13 +132,13 @@ void VideoCatalogueController::getCategoryWiseVideos(int categoryId, int batchId
                 return; // for a catalogue that is gone
             }
             m_pendingCategoryIndices.removeAll(index);
-            try {
-                if (!result.ok()) {
-                    throw std::runtime_error(result.errorText.toStdString());
-                }
-                const VideosResponseModel answer = VideosResponseModel::fromJson(result.data);
+            const Read<VideosResponseModel> answer = readRecord<VideosResponseModel>(result);
+            if (!answer) {
+                qCWarning(lcCatalogue)
+                    << "the lectures of category" << index << "did not load:" << answer.error();
+            } else {
                 QVariantList videos;
-                for (const VideoData& v : answer.data) {
+                for (const VideoData& v : answer->data) {
                     videos.append(videoMap(v));
                 }
                 for (qsizetype j = 0; j < m_videoCategories.size(); ++j) {
@@ -155,9 +152,6 @@ void VideoCatalogueController::getCategoryWiseVideos(int categoryId, int batchId
                 }
                 emit videoCategoriesChanged();
                 m_loadedCategoryIndices.append(index);
-            } catch (const std::exception& e) {
-                qCWarning(lcCatalogue)
-                    << "the lectures of category" << index << "did not load:" << e.what();
             }
             setVideosLoading(false);
         });

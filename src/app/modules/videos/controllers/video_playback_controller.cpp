@@ -4,9 +4,9 @@
 #include "app/common/session/session.h"
 #include "app/modules/videos/player/media_headers.h"
 #include "app/modules/videos/player/media_opener.h"
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/relay/media_relay.h"
 #include "app/modules/videos/player/seek_rules.h"
+#include "app/modules/videos/player/videos_logging.h"
 
 namespace qemi {
 namespace {

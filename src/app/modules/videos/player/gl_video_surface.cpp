@@ -1,9 +1,9 @@
 #include "app/modules/videos/player/gl_video_surface.h"
 
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/video_player.h"
 
 #include "app/common/util/media_library.h"
+#include "app/modules/videos/player/videos_logging.h"
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickWindow>

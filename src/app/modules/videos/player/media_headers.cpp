@@ -2,7 +2,7 @@
 
 #include "app/common/rest/request_policy.h"
 #include "app/common/util/app_hashing_cryptography.h"
-#include "app/modules/videos/player/player_logging.h"
+#include "app/modules/videos/player/videos_logging.h"
 
 namespace qemi {
 

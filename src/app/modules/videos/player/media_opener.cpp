@@ -1,8 +1,8 @@
 #include "app/modules/videos/player/media_opener.h"
 
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/relay/media_relay.h"
 #include "app/modules/videos/player/video_player.h"
+#include "app/modules/videos/player/videos_logging.h"
 
 namespace qemi {
 

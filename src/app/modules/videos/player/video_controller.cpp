@@ -1,9 +1,9 @@
 #include "app/modules/videos/player/video_controller.h"
 
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/video_player.h"
 
 #include "app/common/util/media_library.h"
+#include "app/modules/videos/player/videos_logging.h"
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QSGRendererInterface>

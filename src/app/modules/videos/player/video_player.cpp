@@ -2,11 +2,11 @@
 
 #include "app/common/rest/guarded_get.h"
 #include "app/common/rest/trust_store.h"
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/seek_rules.h"
 #include "app/modules/videos/player/video_controller.h"
 
 #include "app/common/util/media_library.h"
+#include "app/modules/videos/player/videos_logging.h"
 #include <QMetaObject>
 #include <mpv/client.h>
 

@@ -1,7 +1,7 @@
 #include "app/modules/videos/player/relay/relay_connection.h"
 
-#include "app/modules/videos/player/player_logging.h"
 #include "app/modules/videos/player/relay/hls_playlist.h"
+#include "app/modules/videos/player/videos_logging.h"
 
 #include <QMetaObject>
 #include <QTcpSocket>

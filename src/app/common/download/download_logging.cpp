@@ -1,0 +1,3 @@
+#include "app/common/download/download_logging.h"
+
+Q_LOGGING_CATEGORY(lcDownload, "qemi.download")

@@ -1,0 +1,3 @@
+#include "app/common/events/events_logging.h"
+
+Q_LOGGING_CATEGORY(lcEvents, "qemi.events")

@@ -1,0 +1,3 @@
+#include "app/common/values/values_logging.h"
+
+Q_LOGGING_CATEGORY(lcTheme, "qemi.theme")

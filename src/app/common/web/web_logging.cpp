@@ -1,0 +1,3 @@
+#include "app/common/web/web_logging.h"
+
+Q_LOGGING_CATEGORY(lcCommonWeb, "qemi.web")

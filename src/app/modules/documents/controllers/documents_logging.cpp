@@ -1,0 +1,3 @@
+#include "app/modules/documents/controllers/documents_logging.h"
+
+Q_LOGGING_CATEGORY(lcDocuments, "qemi.documents")

@@ -1,0 +1,3 @@
+#include "app/modules/feedback/controllers/feedback_logging.h"
+
+Q_LOGGING_CATEGORY(lcFeedback, "qemi.feedback")

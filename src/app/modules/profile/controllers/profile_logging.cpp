@@ -1,0 +1,3 @@
+#include "app/modules/profile/controllers/profile_logging.h"
+
+Q_LOGGING_CATEGORY(lcProfile, "qemi.profile")

@@ -1,0 +1,3 @@
+#include "app/modules/quiz/controllers/quiz_logging.h"
+
+Q_LOGGING_CATEGORY(lcQuiz, "qemi.quiz")

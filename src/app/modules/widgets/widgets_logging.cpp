@@ -1,0 +1,3 @@
+#include "app/modules/widgets/widgets_logging.h"
+
+Q_LOGGING_CATEGORY(lcWatermark, "qemi.watermark")

@@ -1,0 +1,8 @@
+#include "app/platform/platform_logging.h"
+
+Q_LOGGING_CATEGORY(lcInstance, "qemi.instance")
+Q_LOGGING_CATEGORY(lcFileDialog, "qemi.filedialog")
+Q_LOGGING_CATEGORY(lcGraphics, "qemi.graphics")
+Q_LOGGING_CATEGORY(lcFilePicker, "qemi.filepicker")
+Q_LOGGING_CATEGORY(lcScheme, "qemi.scheme")
+Q_LOGGING_CATEGORY(lcUpdater, "qemi.updater")
