@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -18,6 +19,7 @@ private slots:
     void playsEachFaultMode();
     void setsValuesOfBody();
     void delaysAnswer();
+    void holdsAnswerUntilReleased();
     void dropsConnectionMidBody();
     void faultLastsGivenNumberOfRequests();
     void prefixFaultCoversPathsBelowIt();
@@ -96,6 +98,27 @@ void TestPortalFaults::setsValuesOfBody() {
     for (const auto& category : categories)
         QVERIFY(category.toObject().value("batch_id").isNull());
     QCOMPARE(categories.first().toObject().value("title"), QJsonValue(42));
+}
+
+// A held answer goes only when the test releases it, whatever the time.
+void TestPortalFaults::holdsAnswerUntilReleased() {
+    m_portal->setFault("/api/quiz", Fault::held());
+    int heldAtRelease = -1;
+    QObject context;
+    QObject::connect(m_portal.get(), &LocalPortal::requestReceived, &context,
+                     [&](const RecordedRequest& request) {
+                         if (request.path != "/api/quiz")
+                             return;
+                         QTimer::singleShot(0, &context, [&] {
+                             heldAtRelease = m_portal->heldCount("/api/quiz");
+                             m_portal->release("/api/quiz");
+                         });
+                     });
+    const PortalReply reply = m_client->get("/api/quiz", apiHeaders(m_token));
+    QCOMPARE(heldAtRelease, 1);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.json()["data"].isArray());
+    QCOMPARE(m_portal->heldCount("/api/quiz"), 0);
 }
 
 void TestPortalFaults::delaysAnswer() {

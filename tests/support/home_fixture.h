@@ -15,6 +15,7 @@
 #include "test_environment.h"
 
 #include <QObject>
+#include <QTest>
 
 namespace qemi::test {
 
@@ -65,6 +66,22 @@ inline HomeController* startHome(LocalPortal& portal, Timing* timing = nullptr) 
     Storage::saveValue(portal.issueToken());
     home->attachFrame();
     return home;
+}
+
+// The student signs in as the sign-in link does (LoginSuccess), and the program's own home
+// controller loads the profile. True once that load has ended with the profile, the portal having
+// been asked for it once.
+inline bool signIn(LocalPortal& portal) {
+    auto* home = Registry::instance().find<HomeController>();
+    const qsizetype before = portal.requests("/api/profile").size();
+    mainAppEventBus().fire(AppEvent::LoginSuccess);
+    return QTest::qWaitFor(
+               [&] {
+                   return portal.requests("/api/profile").size() > before &&
+                          !home->isProfileLoading();
+               },
+               20000) &&
+           home->hasProfile() && portal.requests("/api/profile").size() == before + 1;
 }
 
 } // namespace qemi::test

@@ -1,8 +1,8 @@
-#include "../home/home_window.h"
 #include "../player/playback_fixture.h"
 #include "app/core/route_names.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/quiz/controllers/quiz_controller.h"
+#include "home_window.h"
 #include "quick_items.h"
 #include "test_waits.h"
 

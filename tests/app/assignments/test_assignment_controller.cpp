@@ -1,4 +1,3 @@
-#include "../home/home_fixture.h"
 #include "app/common/rest/poll_request.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
@@ -6,6 +5,7 @@
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
+#include "home_fixture.h"
 #include "local_portal_seed.h"
 #include "test_waits.h"
 
@@ -62,7 +62,7 @@ class TestAssignmentController : public QObject {
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
         }
         QTRY_VERIFY(!m_controller->assignments().isEmpty());
-        QCOMPARE(m_controller->loadState(), 0);
+        QCOMPARE(m_controller->loadState(), LoadState::Idle);
     }
     // One poll tick and its answer.
     void poll() {
@@ -93,8 +93,7 @@ private slots:
         m_home = test::startHome(m_portal);
         m_timing = std::make_unique<ManualTiming>(QDateTime::currentMSecsSinceEpoch());
         Timing::install(m_timing.get());
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(Session::instance().hasProfile());
+        QVERIFY(test::signIn(m_portal));
         m_controller = nullptr;
     }
     void cleanup() {
@@ -218,19 +217,21 @@ private slots:
         m_home->updateSidebarMenu(SidebarMenu::assignment,
                                   m_home->sidebarMenu().at(SidebarMenu::assignment).toMap());
         m_controller = Registry::instance().find<AssignmentController>();
-        QCOMPARE(m_controller->loadState(), 1); // the first fetch shows the indicator
-        QList<int> states;
+        QCOMPARE(m_controller->loadState(),
+                 LoadState::Loading); // the first fetch shows the indicator
+        QList<LoadState::Value> states;
         connect(m_controller, &AssignmentController::loadStateChanged, this,
                 [&] { states << m_controller->loadState(); });
         QTRY_VERIFY(!m_controller->assignments().isEmpty());
         const QList<qint64> before = ids(m_controller->allAssignments());
         m_portal.setFault("/api/assignment", fault);
         poll();
-        QCOMPARE(m_controller->loadState(), 2);
+        QCOMPARE(m_controller->loadState(), LoadState::Failed);
         QCOMPARE(ids(m_controller->allAssignments()), before);
         m_portal.clearFaults();
         poll();
-        QCOMPARE(states, QList<int>({0, 2, 0})); // later polls never show it
+        QCOMPARE(states, QList<LoadState::Value>({LoadState::Idle, LoadState::Failed,
+                                                  LoadState::Idle})); // later polls never show it
     }
 
     // A poll that brings the same list changes no row; a changed assignment changes its row.
@@ -266,10 +267,11 @@ private slots:
         m_home->updateSidebarMenu(SidebarMenu::assignment,
                                   m_home->sidebarMenu().at(SidebarMenu::assignment).toMap());
         QTRY_VERIFY(m_controller->isPolling());
-        m_portal.setFault("/api/assignment", Fault::delay(1500));
+        m_portal.setFault("/api/assignment", Fault::held());
         m_timing->advance(AssignmentController::kPollIntervalMs);
+        QTRY_COMPARE(m_portal.heldCount("/api/assignment"), 1);
         m_timing->advance(AssignmentController::kPollIntervalMs); // skipped: one is waiting
-        QTRY_COMPARE(listRequests(), before + 1);
+        m_portal.release("/api/assignment");
         QVERIFY(test::waitForNetworkIdle());
         QCOMPARE(listRequests(), before + 1);
         m_portal.clearFaults();
@@ -285,7 +287,7 @@ private slots:
         open();
         QTRY_VERIFY(m_controller->isPolling());
         QVERIFY(test::waitForNetworkIdle());
-        Fault hang = Fault::delay(10 * 60 * 1000);
+        Fault hang = Fault::held();
         hang.times = 1;
         m_portal.setFault("/api/assignment", hang);
         const int before = listRequests();

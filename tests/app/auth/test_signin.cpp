@@ -13,7 +13,6 @@
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
 #include "app/platform/single_instance.h"
-#include "app/session_expiry.h"
 #include "local_portal.h"
 #include "test_environment.h"
 #include "web_test_support.h"
@@ -122,20 +121,12 @@ class TestSignIn : public QObject {
 
 private slots:
     void initTestCase() {
-        // The program's reactions to the portal's refusals, as MyApp::start installs them.
-        SessionExpiry::install();
         m_toastTester = std::make_unique<QAbstractItemModelTester>(
             &ToastModel::instance(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(m_portal.listen());
         AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
-        mainAppEventBus().listen(&m_owner, [this](AppEvent::Kind kind) {
-            m_events << kind;
-            // Until the home screen exists, this does what the home controller does with
-            // LoginSuccess: the home route replaces the top one.
-            if (kind == AppEvent::LoginSuccess && route() != "/home") {
-                Navigator::instance().offNamed("/home");
-            }
-        });
+        // Only recorded: the program's own home controller takes the student home.
+        mainAppEventBus().listen(&m_owner, [this](AppEvent::Kind kind) { m_events << kind; });
         connect(&Navigator::instance(), &Navigator::routeChanged, this,
                 [this](int id, const QString& name) {
                     if (id == 0) {

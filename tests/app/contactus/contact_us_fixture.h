@@ -1,16 +1,10 @@
 #pragma once
 
-#include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/modules/contactus/controllers/contact_us_controller.h"
+#include "home_fixture.h"
 
 namespace qemi::test {
-
-// The student signs in (LoginSuccess); true once the profile has loaded.
-inline bool signIn() {
-    mainAppEventBus().fire(AppEvent::LoginSuccess);
-    return QTest::qWaitFor([] { return Session::instance().hasProfile(); }, 20000);
-}
 
 // The sidebar's "Contact us" entry: its index and its item.
 inline int contactUsIndex(HomeController* home) {

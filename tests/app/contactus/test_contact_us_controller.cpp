@@ -61,7 +61,7 @@ class TestContactUsController : public QObject {
         QVERIFY(m_controller);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             m_controller->messageList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(m_controller->loadingState(), 0);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Idle);
     }
     // One poll tick and its answer; returns whether the thread was replaced.
     bool poll() {
@@ -109,7 +109,7 @@ private slots:
     void init() {
         m_timing = std::make_unique<ManualTiming>(QDateTime::currentMSecsSinceEpoch());
         m_home = test::startHome(m_portal, m_timing.get());
-        QVERIFY(test::signIn());
+        QVERIFY(test::signIn(m_portal));
         m_controller = nullptr;
     }
     void cleanup() {
@@ -145,13 +145,15 @@ private slots:
         m_home->updateSidebarMenu(index, m_home->sidebarMenu().at(index).toMap());
         m_controller = Registry::instance().find<ContactUsController>();
         QVERIFY(m_controller);
-        QList<int> states;
+        QList<ContactUsController::LoadingState> states;
         connect(m_controller, &ContactUsController::loadingStateChanged, this,
                 [&] { states << m_controller->loadingState(); });
         QTRY_COMPARE(m_controller->messages().size(), 7);
-        QCOMPARE(states, QList<int>({1, 0}));
+        const QList<ContactUsController::LoadingState> shown = {ContactUsController::FirstLoad,
+                                                                ContactUsController::Idle};
+        QCOMPARE(states, shown);
         QVERIFY(poll());
-        QCOMPARE(states, QList<int>({1, 0})); // later loads never show it
+        QCOMPARE(states, shown); // later loads never show it
         QVERIFY(m_controller->messages().first().text.startsWith("Hello Ayesha"));
         QVERIFY(m_controller->isPolling());
         QCOMPARE(m_controller->documentsPath(), SaveRule::documentsFolder());
@@ -302,7 +304,7 @@ private slots:
         QVERIFY(send());
         QCOMPARE(threadRequests(), loadsBefore + 1); // the silent reload
         QCOMPARE(states.size(), 2);                  // 2 while sending, then 0
-        QCOMPARE(m_controller->loadingState(), 0);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Idle);
         QCOMPARE(m_controller->messageText(), QString());
         QVERIFY(!m_controller->hasSelectedFile());
 
@@ -366,7 +368,7 @@ private slots:
         m_portal.setFault("/api/contact/submit", fault);
         const int loadsBefore = threadRequests();
         QVERIFY(!send());
-        QCOMPARE(m_controller->loadingState(), 0);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Idle);
         QCOMPARE(m_controller->messageText(), QString("Please look at this"));
         QCOMPARE(m_controller->selectedFile(), std::optional<QString>(file));
         QCOMPARE(threadRequests(), loadsBefore);
@@ -387,10 +389,10 @@ private slots:
         m_portal.setFault("/api/contact/submit", slow);
         QSignalSpy sent(m_controller, &ContactUsController::sent);
         m_controller->sendMessage();
-        QCOMPARE(m_controller->loadingState(), 2);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Sending);
         m_controller->sendMessage();
         QVERIFY(poll());
-        QCOMPARE(m_controller->loadingState(), 2);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Sending);
         m_controller->setMessageText("typed while sending");
         QTRY_COMPARE(sent.size(), 1);
         QVERIFY(test::waitForNetworkIdle());
@@ -398,7 +400,7 @@ private slots:
         QCOMPARE(m_portal.requests("/api/contact/submit").size(), 1);
         QCOMPARE(m_portal.contactSubmissions().first().message, QString("Once only"));
         QCOMPARE(m_controller->messageText(), QString("typed while sending"));
-        QCOMPARE(m_controller->loadingState(), 0);
+        QCOMPARE(m_controller->loadingState(), ContactUsController::Idle);
     }
 
     // What a message's text shows.

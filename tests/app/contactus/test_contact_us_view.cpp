@@ -1,7 +1,7 @@
-#include "../home/home_window.h"
 #include "app/core/manual_timing.h"
 #include "app/platform/file_picker.h"
 #include "contact_us_fixture.h"
+#include "home_window.h"
 #include "quick_items.h"
 #include "test_waits.h"
 

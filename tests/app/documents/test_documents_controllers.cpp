@@ -1,10 +1,10 @@
-#include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/core/route_names.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
+#include "home_fixture.h"
 #include "test_waits.h"
 
 #include <QDir>
@@ -382,7 +382,7 @@ private slots:
             QSignalSpy fetched(c, &CertificateController::fetched);
             c->fetchCertificateData();
             QVERIFY(fetched.wait(10000));
-            QCOMPARE(c->loadState(), 2);
+            QCOMPARE(c->loadState(), LoadState::Failed);
             QCOMPARE(c->content(), CertificateController::Image);
             QVERIFY(c->imageAddress().isValid());
         }

@@ -1,10 +1,10 @@
 #include "../auth/web_test_support.h"
-#include "../home/home_window.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/widgets/network_image.h"
+#include "home_window.h"
 #include "test_waits.h"
 
 #include <QQuickItem>

@@ -1,8 +1,8 @@
-#include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/modules/feedback/bindings/feedback_binding.h"
 #include "app/modules/feedback/controllers/feedback_controller.h"
 #include "app/platform/file_picker.h"
+#include "home_fixture.h"
 #include "local_portal_seed.h"
 #include "test_files.h"
 #include "test_waits.h"
@@ -48,8 +48,7 @@ class TestFeedbackController : public QObject {
             }
             m_portal.setFault("/api/profile", fault);
         }
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(Session::instance().hasProfile());
+        QVERIFY(test::signIn(m_portal));
         FeedbackBinding::dependencies();
         m_controller = Registry::instance().find<FeedbackController>();
         QVERIFY(m_controller);

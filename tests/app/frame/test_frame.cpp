@@ -119,20 +119,19 @@ private slots:
     }
 
     // A page whose controller was never registered is not built with a missing controller: the
-    // error placeholder names the type, and the window stays usable.
+    // error placeholder names the route and says so, and the window stays usable.
     void pageWithoutItsControllerShowsTheError() {
         class UnregisteredController : public QObject {};
         QList<RouteDef> routes = AppPages::routes();
-        routes.append({"/needsController", AppPages::placeholderPage(), nullptr, "default", [] {
-                           return static_cast<QObject*>(
-                               Registry::instance().find<UnregisteredController>());
-                       }});
+        routes.append({"/needsController", AppPages::placeholderPage(), nullptr, "default",
+                       Registry::resolver<UnregisteredController>()});
         Navigator::instance().setRoutes(routes);
 
         Navigator::instance().toNamed("/needsController");
         QTRY_COMPARE(visibleItems("pageError").size(), 1);
         const QString text = visibleItems("pageError").first()->property("errorText").toString();
-        QVERIFY2(text.contains("/needsController") && text.contains("not found"), qPrintable(text));
+        QVERIFY2(text.contains("/needsController") && text.contains("not registered"),
+                 qPrintable(text));
         QVERIFY(Navigator::instance().back(0));
         QTRY_COMPARE(visibleItems("pageError").size(), 0);
         QTRY_VERIFY(!visibleItems("continueToGoogle").isEmpty());

@@ -304,12 +304,13 @@ private slots:
 
     // The return to sign-in ends the session too; an answer that arrives afterwards is dropped.
     void sessionEndDropsLateProfile() {
-        m_portal.setFault("/api/profile", Fault::delay(300));
+        m_portal.setFault("/api/profile", Fault::held());
         mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_COMPARE(m_portal.requests("/api/profile").size(), 1);
+        QTRY_COMPARE(m_portal.heldCount("/api/profile"), 1);
         QVERIFY(m_home->isProfileLoading());
         Session::instance().end();
         QVERIFY(!m_home->isProfileLoading());
+        m_portal.release("/api/profile");
         QVERIFY(test::waitForNetworkIdle()); // the late answer arrives
         QVERIFY(!m_home->hasProfile());
         QCOMPARE(m_home->userName(), QString());

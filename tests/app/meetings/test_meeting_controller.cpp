@@ -1,9 +1,9 @@
-#include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/core/route_names.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/meetings/controllers/meeting_link.h"
 #include "app/modules/meetings/controllers/meeting_page_scripts.h"
+#include "home_fixture.h"
 #include "test_waits.h"
 
 #include <QJSEngine>
@@ -45,8 +45,7 @@ private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
         m_home = test::startHome(m_portal);
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(Session::instance().hasProfile());
+        QVERIFY(test::signIn(m_portal));
         m_meeting = m_home->meeting();
         QVERIFY(m_meeting);
         m_portal.clearRequests();

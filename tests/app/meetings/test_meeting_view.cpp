@@ -1,9 +1,9 @@
 #include "../auth/web_test_support.h"
-#include "../home/home_window.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/core/route_names.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
+#include "home_window.h"
 #include "test_waits.h"
 
 #include <QDesktopServices>

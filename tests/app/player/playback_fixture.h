@@ -1,18 +1,10 @@
 #pragma once
 
-#include "../home/home_fixture.h"
+#include "home_fixture.h"
 
 #include <QMessageAuthenticationCode>
 
 namespace qemi::test {
-
-// Signs in: the profile loads and the welcome video is opened.
-inline bool signIn(LocalPortal& portal, HomeController* home) {
-    mainAppEventBus().fire(AppEvent::LoginSuccess);
-    return QTest::qWaitFor([&] { return home->hasProfile() && !home->isProfileLoading(); },
-                           10000) &&
-           portal.requests("/api/profile").size() == 1;
-}
 
 // A lecture row as the catalogue hands it to the player.
 inline QVariantMap lecture(const LocalPortal& portal, int videoId, const QString& path,

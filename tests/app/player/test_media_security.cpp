@@ -84,7 +84,7 @@ private slots:
         // Connections to the portal made before the CA was given keep their old trust.
         NetworkAccess::manager().clearConnectionCache();
         HomeController* home = startHome(m_tlsPortal);
-        QVERIFY(signIn(m_tlsPortal, home));
+        QVERIFY(signIn(m_tlsPortal));
         VideoPlayer* course = home->playback()->coursePlayer();
         QSignalSpy opened(course, &VideoPlayer::opened);
         home->catalogue()->setCurrentVideo(
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(portal.listen());
         portal.redirect("/media/v.mp4", 302, (other.baseUrl().toString() + lecture720p).toUtf8());
         HomeController* home = startHome(other);
-        QVERIFY(signIn(other, home));
+        QVERIFY(signIn(other));
         QVERIFY(!Session::instance().token().isEmpty());
         AppSettings::instance().setPortalUrl(portal.baseUrl());
         VideoPlaybackController* playback = home->playback();

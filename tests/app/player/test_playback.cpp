@@ -42,7 +42,7 @@ private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
         m_home = startHome(m_portal);
-        QVERIFY(signIn(m_portal, m_home));
+        QVERIFY(signIn(m_portal));
     }
     void cleanup() { m_earlierTokens.append("Bearer " + Session::instance().token().toUtf8()); }
     void cleanupTestCase() { resetAppState(); }

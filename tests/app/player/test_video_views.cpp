@@ -1,4 +1,4 @@
-#include "../home/home_window.h"
+#include "home_window.h"
 #include "playback_fixture.h"
 #include "test_waits.h"
 

@@ -1,7 +1,7 @@
-#include "../home/home_fixture.h"
 #include "app/common/session/session.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/platform/file_picker.h"
+#include "home_fixture.h"
 #include "test_waits.h"
 
 #include <QImage>
@@ -47,8 +47,7 @@ private slots:
     }
     void init() {
         HomeController* home = test::startHome(m_portal);
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(Session::instance().hasProfile());
+        QVERIFY(test::signIn(m_portal));
         m_profile = home->profile();
         QTRY_VERIFY(!m_profile->nameController().isEmpty());
         m_portal.clearRequests();

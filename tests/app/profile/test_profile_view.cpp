@@ -1,6 +1,6 @@
-#include "../home/home_window.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/platform/file_picker.h"
+#include "home_window.h"
 #include "test_waits.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../home/home_fixture.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/quiz/controllers/quiz_controller.h"
 #include "app/modules/widgets/toast_model.h"
+#include "home_fixture.h"
 
 #include <QStringList>
 

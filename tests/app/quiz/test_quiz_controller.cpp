@@ -50,16 +50,18 @@ class TestQuizController : public QObject {
         m_quiz = Registry::instance().find<QuizController>();
         watchModel();
         QTRY_VERIFY(m_quiz->hasQuizResponse());
-        QCOMPARE(m_quiz->loadState(), 0);
+        QCOMPARE(m_quiz->loadState(), LoadState::Idle);
     }
     // One poll tick and its answer.
     void poll() {
         m_timing->advance(QuizController::kPollIntervalMs);
-        QTRY_COMPARE(m_quiz->loadState() == 1 || m_quiz->loadState() == 3, false);
+        QTRY_COMPARE(m_quiz->loadState() == LoadState::Loading ||
+                         m_quiz->loadState() == LoadState::Refreshing,
+                     false);
     }
     void start(int quizId) {
         m_quiz->startQuiz(quizId);
-        QTRY_COMPARE(m_quiz->detailLoadState(), 0);
+        QTRY_COMPARE(m_quiz->detailLoadState(), LoadState::Idle);
         QVERIFY(m_quiz->isCountdownRunning());
     }
     void tick(int seconds = 1) {
@@ -89,35 +91,36 @@ private slots:
         qemi::test::clickSidebar(m_home, SidebarMenu::quiz);
         m_quiz = Registry::instance().find<QuizController>();
         QVERIFY(m_quiz->isFirstLoad());
-        QList<int> states;
+        QList<LoadState::Value> states;
         connect(m_quiz, &QuizController::loadStateChanged, this,
                 [&] { states << m_quiz->loadState(); });
         QTRY_VERIFY(m_quiz->hasQuizResponse());
         QVERIFY(!m_quiz->isFirstLoad());
         poll();
-        QCOMPARE(states, QList<int>({1, 0, 3, 0}));
+        QCOMPARE(states, QList<LoadState::Value>({LoadState::Loading, LoadState::Idle,
+                                                  LoadState::Refreshing, LoadState::Idle}));
         QCOMPARE(listRequests(), 2);
         QCOMPARE(m_quiz->quizList()->rowCount(), 8);
 
         // A failed fetch keeps the last list but shows the empty view; the next one brings it back.
         m_portal.setFault("/api/quiz", Fault::httpStatus(500));
         poll();
-        QCOMPARE(m_quiz->loadState(), 2);
+        QCOMPARE(m_quiz->loadState(), LoadState::Failed);
         QVERIFY(m_quiz->hasQuizResponse());
         QCOMPARE(m_quiz->quizList()->rowCount(), 8);
         m_portal.setFault("/api/quiz", Fault::withoutKey("data.3.due_date"));
         poll();
-        QCOMPARE(m_quiz->loadState(), 2);
+        QCOMPARE(m_quiz->loadState(), LoadState::Failed);
         m_portal.clearFaults();
         poll();
-        QCOMPARE(m_quiz->loadState(), 0);
+        QCOMPARE(m_quiz->loadState(), LoadState::Idle);
     }
 
     void emptyListIsAList() {
         m_portal.setFault("/api/quiz", Fault::withValue("data", QJsonArray()));
         openQuiz();
         QCOMPARE(m_quiz->quizList()->rowCount(), 0);
-        QCOMPARE(m_quiz->loadState(), 0);
+        QCOMPARE(m_quiz->loadState(), LoadState::Idle);
     }
 
     // Each quiz of the portal's list with its card values.
@@ -330,15 +333,16 @@ private slots:
     // While a fetch waits, ticks are skipped: no pile of requests, no older list arriving last.
     void pollSkipsWhileAFetchWaits() {
         openQuiz();
-        m_portal.setFault("/api/quiz", Fault::delay(1500));
+        m_portal.setFault("/api/quiz", Fault::held());
         const int before = listRequests();
         m_timing->advance(QuizController::kPollIntervalMs);
-        QTRY_COMPARE(listRequests(), before + 1);
-        QCOMPARE(m_quiz->loadState(), 3);
+        QTRY_COMPARE(m_portal.heldCount("/api/quiz"), 1);
+        QCOMPARE(m_quiz->loadState(), LoadState::Refreshing);
         m_timing->advance(3 * QuizController::kPollIntervalMs);
-        QCoreApplication::processEvents();
+        m_portal.release("/api/quiz");
+        QTRY_COMPARE_WITH_TIMEOUT(m_quiz->loadState(), LoadState::Idle, 10000);
+        QVERIFY(test::waitForNetworkIdle()); // a tick's request, had one gone, is recorded
         QCOMPARE(listRequests(), before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_quiz->loadState(), 0, 10000);
         m_portal.clearFaults();
         poll();
         QCOMPARE(listRequests(), before + 2);
@@ -642,7 +646,7 @@ private slots:
                  QString("/attemptQuiz"));
         QCoreApplication::processEvents();
         QCOMPARE(detailRequests(), details);
-        QCOMPARE(m_quiz->detailLoadState(), 0);
+        QCOMPARE(m_quiz->detailLoadState(), LoadState::Idle);
         QCOMPARE(m_quiz->selectedQuiz()->id, PortalSeed::quizOpenOneMinute);
         QCOMPARE(m_quiz->quizDetail()->data.id, PortalSeed::quizOpenOneMinute);
         QCOMPARE(m_quiz->answers().first(), QVariant("#menu"));
@@ -666,8 +670,8 @@ private slots:
         openQuiz();
         m_portal.setFault("/api/quiz/details", fault);
         m_quiz->startQuiz(PortalSeed::quizOpen);
-        QCOMPARE(m_quiz->detailLoadState(), 1);
-        QTRY_COMPARE(m_quiz->detailLoadState(), 2);
+        QCOMPARE(m_quiz->detailLoadState(), LoadState::Loading);
+        QTRY_COMPARE(m_quiz->detailLoadState(), LoadState::Failed);
         QCOMPARE(m_quiz->hasQuizDetail(), questions);
         QCOMPARE(m_quiz->questions().size(), questions ? 4 : 0);
         QVERIFY(!m_quiz->isCountdownRunning());

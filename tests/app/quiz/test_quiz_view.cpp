@@ -1,5 +1,5 @@
-#include "../home/home_window.h"
 #include "app/core/manual_timing.h"
+#include "home_window.h"
 #include "quiz_fixture.h"
 #include "test_waits.h"
 
@@ -129,7 +129,7 @@ private slots:
     void quizListShowsEveryStatus() {
         openSection(SidebarMenu::quiz);
         m_quiz = Registry::instance().find<QuizController>();
-        QTRY_COMPARE(m_quiz->loadState(), 0);
+        QTRY_COMPARE(m_quiz->loadState(), LoadState::Idle);
         QTRY_COMPARE(shown("quizCard").size(), 8);
         QCOMPARE(shown("quizCardWide").size(), 8);
         QCOMPARE(shown("quizStartButton").size(), 2);
@@ -166,7 +166,7 @@ private slots:
         const int requests = static_cast<int>(m_portal.requests("/api/quiz").size());
         m_timing.advance(QuizController::kPollIntervalMs);
         QTRY_COMPARE(m_portal.requests("/api/quiz").size(), requests + 1);
-        QTRY_COMPARE(m_quiz->loadState(), 0);
+        QTRY_COMPARE(m_quiz->loadState(), LoadState::Idle);
         // Every card shown before is still the same item (the list may still be adding cards it
         // lays out after the earlier resize; the poll must not rebuild any).
         const QList<QQuickItem*> after = shown("quizCard");
@@ -181,7 +181,7 @@ private slots:
         click(onScreen("quizStartButton").value(0));
         QTRY_COMPARE(Navigator::instance().currentRoute(HomeRoutes::navigatorId),
                      QString("/attemptQuiz"));
-        QTRY_COMPARE(m_quiz->detailLoadState(), 0);
+        QTRY_COMPARE(m_quiz->detailLoadState(), LoadState::Idle);
         QTRY_COMPARE(shown("quizQuestion").size(), 4);
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
         m_timing.advance(2 * QuizController::kTickMs);
@@ -280,7 +280,7 @@ private slots:
         openSection(SidebarMenu::quiz);
         QTRY_VERIFY(!onScreen("quizStartButton").isEmpty());
         m_quiz->startQuiz(PortalSeed::quizOpenOneMinute);
-        QTRY_COMPARE(m_quiz->detailLoadState(), 0);
+        QTRY_COMPARE(m_quiz->detailLoadState(), LoadState::Idle);
         QTRY_COMPARE(shown("quizQuestion").size(), 3);
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));
         click(option("B) Yes"));

@@ -269,7 +269,7 @@ void TestRestDioClient::failuresWithoutAnswer() {
     QString address = m_fx->address(path(Endpoints::quiz));
     DioClient::Options options;
     if (kind == "time-out") {
-        m_fx->portal.setFault(path(Endpoints::quiz), Fault::delay(10000));
+        m_fx->portal.setFault(path(Endpoints::quiz), Fault::held());
         options.timeout = std::chrono::milliseconds(300);
     } else if (kind == "refused") {
         address = QStringLiteral("http://127.0.0.1:%1/api/quiz").arg(closedPort());
@@ -281,7 +281,15 @@ void TestRestDioClient::failuresWithoutAnswer() {
     } else {
         m_fx->portal.setFault(path(Endpoints::quiz), Fault::dropConnection());
     }
-    const ApiResult result = waitFor(DioClient(options).get(address));
+    DioReply* reply = DioClient(options).get(address);
+    if (kind == "time-out") {
+        // No byte moves; the time-out runs on the program's clock, and not a moment early.
+        QTRY_COMPARE(m_fx->portal.heldCount(path(Endpoints::quiz)), 1);
+        m_fx->timing.advance(299);
+        QVERIFY(!reply->isFinished());
+        m_fx->timing.advance(1);
+    }
+    const ApiResult result = waitFor(reply);
     QCOMPARE(int(result.error), error);
     QCOMPARE(result.statusCode, 0);
     QVERIFY(!result.hasResponse());
@@ -311,7 +319,7 @@ void TestRestDioClient::resultComesLaterAndOnlyToLivingContexts() {
 
 void TestRestDioClient::abortEndsWithCancelled() {
     m_fx->signIn();
-    m_fx->portal.setFault(path(Endpoints::quiz), Fault::delay(10000));
+    m_fx->portal.setFault(path(Endpoints::quiz), Fault::held());
     DioReply* reply = DioClient().get(m_fx->address(path(Endpoints::quiz)));
     int calls = 0;
     ApiResult seen;

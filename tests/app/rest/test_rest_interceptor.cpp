@@ -237,12 +237,18 @@ void TestRestInterceptor::noReactionWithoutAnswer() {
     if (kind == "refused") {
         address = QStringLiteral("http://127.0.0.1:%1/api/quiz").arg(closedPort());
     } else if (kind == "time-out") {
-        m_fx->portal.setFault(kQuiz, Fault::delay(10000));
+        m_fx->portal.setFault(kQuiz, Fault::held());
         options.timeout = std::chrono::milliseconds(300);
     } else {
         m_fx->portal.setFault(kQuiz, Fault::dropConnection());
     }
-    const ApiResult result = waitFor(DioClient(options).get(address));
+    DioReply* reply = DioClient(options).get(address);
+    if (kind == "time-out") {
+        // The answer never comes; the time-out runs on the program's clock.
+        QTRY_COMPARE(m_fx->portal.heldCount(kQuiz), 1);
+        m_fx->timing.advance(300);
+    }
+    const ApiResult result = waitFor(reply);
     QVERIFY(!result.ok());
     QVERIFY(!result.hasResponse());
     m_fx->timing.advance(2000);

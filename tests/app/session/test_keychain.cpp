@@ -7,7 +7,8 @@
 using namespace qemi;
 
 // The credential store itself: runs inside a private session bus with a keyring daemon
-// (see CMakeLists.txt), and is skipped where none could be started.
+// (see CMakeLists.txt). Run by hand where none runs, it is skipped; where the test command
+// started one (QEMI_REQUIRE_KEYRING), a store that does not answer fails it.
 class TestKeychain : public QObject {
     Q_OBJECT
 
@@ -20,6 +21,9 @@ class TestKeychain : public QObject {
 private slots:
     void initTestCase() {
         if (!KeychainTokenBackend::available()) {
+            if (qEnvironmentVariableIsSet("QEMI_REQUIRE_KEYRING")) {
+                QFAIL("the keyring started for this test does not answer on its session bus");
+            }
             QSKIP("no credential store on the session bus here");
         }
     }

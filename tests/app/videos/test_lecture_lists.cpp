@@ -1,8 +1,8 @@
-#include "../home/home_fixture.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/videos/controllers/lecture_rows.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/platform_setup.h"
+#include "home_fixture.h"
 
 #include <QFile>
 
@@ -26,8 +26,7 @@ class TestLectureLists : public QObject {
     QQuickWindow* m_window = nullptr;
 
     void signIn() {
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(m_home->hasProfile());
+        QVERIFY(qemi::test::signIn(m_portal));
         QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
     // Shows one component alone in a 1280 x 800 window, whose "home" is the home controller.

@@ -1,7 +1,7 @@
-#include "../home/home_fixture.h"
 #include "app/common/download/download_manager.h"
 #include "app/common/download/save_rule.h"
 #include "app/modules/widgets/toast_model.h"
+#include "home_fixture.h"
 
 #include <QDir>
 #include <QFile>

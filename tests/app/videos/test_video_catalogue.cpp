@@ -1,5 +1,5 @@
-#include "../home/home_fixture.h"
 #include "app/data/models/video_catalogue.h"
+#include "home_fixture.h"
 #include "test_waits.h"
 
 #include <QJsonDocument>
@@ -177,7 +177,7 @@ private slots:
     // clears when the first answer arrives; each answer fills only its own category.
     void twoCategoriesAtOnce() {
         signIn();
-        Fault slow = Fault::delay(800);
+        Fault slow = Fault::held();
         slow.times = 1;
         m_portal.setFault(kVideos, slow);
         QSignalSpy loading(m_home->catalogue(), &VideoCatalogueController::isVideosLoadingChanged);
@@ -194,6 +194,7 @@ private slots:
         // Opening the slow one again while it is on its way sends nothing more.
         m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
                                                    PortalSeed::batchId, 0);
+        m_portal.release(kVideos);
         QTRY_COMPARE(videos(0).size(), 3);
         QCOMPARE(videoRequests(), 2);
         QCOMPARE(m_home->catalogue()->loadedCategoryIndices(), (QList<int>{1, 0}));
@@ -274,7 +275,7 @@ private slots:
     // A load that overlaps an earlier one: the earlier answer is dropped, nothing is appended
     // twice.
     void overlappingLoadsKeepOneCatalogue() {
-        Fault slow = Fault::delay(800);
+        Fault slow = Fault::held();
         slow.times = 1;
         m_portal.setFault("/api/categories", slow);
         mainAppEventBus().fire(AppEvent::LoginSuccess);
@@ -282,7 +283,8 @@ private slots:
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
         QTRY_COMPARE(m_home->catalogue()->videoCategories().size(), 4);
-        QVERIFY(test::waitForNetworkIdle()); // the slow answer arrives meanwhile
+        m_portal.release("/api/categories"); // the earlier answer arrives last
+        QVERIFY(test::waitForNetworkIdle());
         QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
         QCOMPARE(category(3).value("index").toInt(), 3);
     }
@@ -290,12 +292,13 @@ private slots:
     // An answer that arrives after the session ended is dropped.
     void logoutDropsLateAnswers() {
         signIn();
-        m_portal.setFault(kVideos, Fault::delay(500));
+        m_portal.setFault(kVideos, Fault::held());
         m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
                                                    PortalSeed::batchId, 0);
-        QTRY_COMPARE(videoRequests(), 1);
+        QTRY_COMPARE(m_portal.heldCount(kVideos), 1);
         m_home->logOut();
         QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        m_portal.release(kVideos);
         QVERIFY(test::waitForNetworkIdle()); // the late answer arrives
         QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
         QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());

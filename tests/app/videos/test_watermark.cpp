@@ -1,6 +1,6 @@
-#include "../home/home_fixture.h"
 #include "app/modules/widgets/watermark_grid.h"
 #include "app/platform/platform_setup.h"
+#include "home_fixture.h"
 
 #include <QFontMetricsF>
 #include <QQmlApplicationEngine>
@@ -86,9 +86,8 @@ private slots:
     // The overlay over content in a window: the student's marks, placed for the window's size,
     // recomputed when it changes, and clicks reach the content beneath.
     void overlayOverContent() {
-        HomeController* home = qemi::test::startHome(m_portal);
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(home->hasProfile());
+        qemi::test::startHome(m_portal);
+        QVERIFY(qemi::test::signIn(m_portal));
         configureApplication();
         QQmlApplicationEngine engine;
         engine.addImportPath("qrc:/");
@@ -129,10 +128,9 @@ private slots:
     // itself transparent still shows, tags and all.
     void markupInANameIsDrawnAsText() {
         const QString name = "<font color=\"#00000000\">Ann</font>";
-        HomeController* home = qemi::test::startHome(m_portal);
+        qemi::test::startHome(m_portal);
         m_portal.setFault("/api/profile", Fault::withValue("data.data.name", name));
-        mainAppEventBus().fire(AppEvent::LoginSuccess);
-        QTRY_VERIFY(home->hasProfile());
+        QVERIFY(qemi::test::signIn(m_portal));
         QQmlApplicationEngine engine;
         engine.addImportPath("qrc:/");
         engine.loadData("import QtQuick\nimport Qemi\n"

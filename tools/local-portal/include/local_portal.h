@@ -60,6 +60,11 @@ public:
     void setFault(const QString& path, const Fault& fault);
     void clearFault(const QString& path);
     void clearFaults();
+    // Answers the requests held for that path (Fault::held), oldest first, each as its fault
+    // says otherwise. Clearing the faults or resetting the portal releases every held request.
+    void release(const QString& path);
+    // How many requests to that path wait to be released.
+    int heldCount(const QString& path) const;
 
     // Every request except the /__test/ controls, oldest first.
     QList<RecordedRequest> requests() const;

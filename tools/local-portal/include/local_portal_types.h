@@ -18,6 +18,7 @@
 // "data", "data.0.is_link" (array index), "data.*.id" (every element).
 struct Fault {
     int delayMs = 0;        // wait this long before answering
+    bool hold = false;      // keep the answer until LocalPortal::release(path)
     int status = 0;         // answer with this status (>= 400: with an error envelope)
     bool malformed = false; // the body becomes text that is not JSON
     QString missingKey; // drop this key of the JSON body ("data", "data.0.is_link", "data.*.id")
@@ -31,6 +32,8 @@ struct Fault {
 
     // One mode each; combine by setting further members on the result.
     static Fault delay(int ms);
+    // The answer waits until the test releases it: an order of answers that no time decides.
+    static Fault held();
     static Fault httpStatus(int code);
     static Fault malformedBody();
     static Fault withoutKey(const QString& key);

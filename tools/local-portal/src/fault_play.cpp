@@ -51,6 +51,7 @@ void spoil(HttpResponse& response, const Fault& fault) {
 Fault faultFromJson(const QJsonObject& json) {
     Fault fault;
     fault.delayMs = json.value("delay_ms").toInt();
+    fault.hold = json.value("hold").toBool();
     fault.status = json.value("status").toInt();
     fault.malformed = json.value("malformed").toBool();
     fault.missingKey = json.value("missing_key").toString();
@@ -74,6 +75,7 @@ Fault faultFromJson(const QJsonObject& json) {
 
 QJsonObject faultToJson(const Fault& fault) {
     QJsonObject json{{"delay_ms", fault.delayMs},
+                     {"hold", fault.hold},
                      {"status", fault.status},
                      {"malformed", fault.malformed},
                      {"missing_key", fault.missingKey},
@@ -97,6 +99,12 @@ QJsonObject faultToJson(const Fault& fault) {
 Fault Fault::delay(int ms) {
     Fault fault;
     fault.delayMs = ms;
+    return fault;
+}
+
+Fault Fault::held() {
+    Fault fault;
+    fault.hold = true;
     return fault;
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSslKey>
 #include <QTimer>
+#include <algorithm>
 
 LocalPortalPrivate::LocalPortalPrivate(LocalPortal* owner) : q(owner) {
     ctx.mediaDir = LocalPortal::defaultMediaDir();
@@ -38,6 +39,10 @@ void LocalPortalPrivate::handle(const HttpRequest& request, const ReplyChannel& 
     emit q->requestReceived(record);
 
     const std::optional<Fault> fault = takeFault(request.path);
+    if (fault && fault->hold) {
+        held.append({request, reply, *fault});
+        return;
+    }
     if (fault && fault->delayMs > 0) {
         QTimer::singleShot(fault->delayMs, q,
                            [this, request, reply, fault] { answer(request, reply, fault); });
@@ -236,6 +241,37 @@ void LocalPortal::clearFault(const QString& path) {
 
 void LocalPortal::clearFaults() {
     d->faults.clear();
+    d->releaseHeld(std::nullopt);
+}
+
+void LocalPortal::release(const QString& path) {
+    d->releaseHeld(path);
+}
+
+int LocalPortal::heldCount(const QString& path) const {
+    return static_cast<int>(std::count_if(d->held.cbegin(), d->held.cend(),
+                                          [&](const auto& h) { return h.request.path == path; }));
+}
+
+void LocalPortalPrivate::releaseHeld(const std::optional<QString>& path) {
+    QList<HeldAnswer> now;
+    for (auto it = held.begin(); it != held.end();) {
+        if (!path || it->request.path == *path) {
+            now.append(std::move(*it));
+            it = held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (HeldAnswer& h : now) {
+        h.fault.hold = false;
+        if (h.fault.delayMs > 0) {
+            QTimer::singleShot(h.fault.delayMs, q,
+                               [this, h] { answer(h.request, h.reply, h.fault); });
+        } else {
+            answer(h.request, h.reply, h.fault);
+        }
+    }
 }
 
 QList<RecordedRequest> LocalPortal::requests() const {
@@ -305,6 +341,7 @@ bool LocalPortal::isAssignmentSubmitted(int assignmentId) const {
 void LocalPortal::reset() {
     d->ctx.sessions.clear();
     d->faults.clear();
+    d->releaseHeld(std::nullopt);
     d->recorded.clear();
     d->reseed();
 }

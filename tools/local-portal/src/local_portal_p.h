@@ -24,6 +24,13 @@ public:
         QString path;
         Fault fault;
     };
+    struct HeldAnswer {
+        HttpRequest request;
+        ReplyChannel reply;
+        Fault fault;
+    };
+    // Answers the held requests whose path matches (all when empty), oldest first.
+    void releaseHeld(const std::optional<QString>& path);
 
     LocalPortal* q;
     PortalContext ctx;
@@ -32,6 +39,7 @@ public:
     quint16 port = 0;
     QList<FaultEntry> faults;
     QList<RecordedRequest> recorded;
+    QList<HeldAnswer> held;
     qint64 clockOffsetMs = 0; // moved by POST /__test/clock
 };
 

@@ -8,6 +8,7 @@
 #include "app/common/rest/request_policy.h"
 #include "app/common/rest/rest_logging.h"
 #include "app/common/util/redact.h"
+#include "app/core/timing.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -34,7 +35,7 @@ bool isAnsweredError(QNetworkReply::NetworkError error) {
 ApiResult::Error transportError(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // what the transfer time-out reports
+    case QNetworkReply::OperationCanceledError: // what Qt's own transfer time-out reports
         return ApiResult::Error::Timeout;
     case QNetworkReply::SslHandshakeFailedError:
         return ApiResult::Error::Tls;
@@ -91,9 +92,6 @@ void DioRequest::send(const QUrl& url) {
         }
         request.setRawHeader(name, value);
     }
-    // One inactivity time-out covers connecting, sending and receiving: the transfer is
-    // abandoned when no byte moves for that long.
-    request.setTransferTimeout(static_cast<int>(m_plan.timeout.count()));
     // API answers carry personal data: never from or into the image cache.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -122,6 +120,22 @@ void DioRequest::send(const QUrl& url) {
         reply = manager.post(request, m_plan.jsonBody);
     }
     m_reply = reply;
+    // One inactivity time-out covers connecting, sending and receiving: the transfer is
+    // abandoned when no byte moves for that long.
+    if (m_plan.timeout.count() > 0) {
+        if (!m_idleTimer) {
+            m_idleTimer = Timing::current().createTimer();
+            connect(m_idleTimer.get(), &AppTimer::timeout, this, [this] {
+                if (m_reply) {
+                    m_timedOut = true;
+                    m_reply->abort();
+                }
+            });
+        }
+        stillMoving();
+        connect(reply, &QNetworkReply::uploadProgress, this, &DioRequest::stillMoving);
+        connect(reply, &QNetworkReply::downloadProgress, this, &DioRequest::stillMoving);
+    }
     const qint64 limit = m_plan.maxBodyBytes > 0 ? m_plan.maxBodyBytes
                          : m_plan.rawBytes       ? kMaxBlobBody
                                                  : kMaxJsonBody;
@@ -135,13 +149,28 @@ void DioRequest::send(const QUrl& url) {
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
 }
 
+void DioRequest::stillMoving() {
+    if (m_idleTimer) {
+        m_idleTimer->start(static_cast<int>(m_plan.timeout.count()), false);
+    }
+}
+
 void DioRequest::onFinished(QNetworkReply* reply) {
     reply->deleteLater();
     m_reply = nullptr;
+    if (m_idleTimer) {
+        m_idleTimer->stop();
+    }
     ApiResult result;
     if (m_cancelled) {
         result.error = ApiResult::Error::Cancelled;
         result.errorText = QStringLiteral("cancelled");
+        complete(std::move(result));
+        return;
+    }
+    if (m_timedOut) {
+        result.error = ApiResult::Error::Timeout;
+        result.errorText = QStringLiteral("no byte moved within the time-out");
         complete(std::move(result));
         return;
     }

@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace qemi {
+
+class AppTimer;
 
 // What DioClient asks for: the verb, the address and the body.
 struct RequestPlan {
@@ -46,6 +49,8 @@ private:
     void failLater(ApiResult::Error error, const QString& text);
     void complete(ApiResult result);
     void doAbort() override;
+    // The inactivity time-out starts again: a byte moved.
+    void stillMoving();
 
     RequestPlan m_plan;
     QPointer<QNetworkReply> m_reply;
@@ -53,6 +58,9 @@ private:
     int m_redirects = 0;
     bool m_cancelled = false;
     bool m_tooLarge = false;
+    bool m_timedOut = false;
+    // Runs on the program's timing, so a test moves it like every other timer.
+    std::unique_ptr<AppTimer> m_idleTimer;
     QElapsedTimer m_elapsed;
 };
 
