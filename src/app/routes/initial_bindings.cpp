@@ -3,14 +3,25 @@
 #include "app/core/registry.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/meetings/controllers/meeting_controller.h"
+#include "app/modules/profile/controllers/profile_controller.h"
+#include "app/modules/videos/controllers/video_catalogue_controller.h"
+#include "app/modules/videos/controllers/video_playback_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
 
 namespace qemi {
 
 void InitialBindings::dependencies() {
     Registry& r = Registry::instance();
-    // Both live for the whole process: a second run (at logout) keeps the instances it finds
-    // and builds none.
+    // All live for the whole process: a second run (at logout) keeps the instances it finds and
+    // builds none. The home frame's parts first: the lecture players, the catalogue, the profile
+    // page's values and joining a meeting.
+    auto* playback =
+        r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
+    r.ensure<VideoCatalogueController>(
+        [playback] { return new VideoCatalogueController(playback); }, true);
+    r.ensure<ProfileController>([] { return new ProfileController; }, true);
+    r.ensure<MeetingController>([] { return new MeetingController; }, true);
     r.ensure<HomeController>([] { return new HomeController; }, true)
         ->setStartUpBindings(&InitialBindings::dependencies);
     r.ensure<AuthController>([] { return new AuthController; }, true);

@@ -37,18 +37,16 @@ const QString kSelected = QStringLiteral("isSelected");
 HomeController::HomeController(QObject* parent)
     : Controller(parent), m_sidebarMenu(SidebarMenu::sidebarMenuItems()),
       m_mobileMenu(SidebarMenu::mobileMenuItems()) {
-    // The parts live in the registry for the whole process, like this controller; each is
-    // registered here unless it already is.
+    // The parts live in the registry for the whole process, like this controller; the start-up
+    // bindings made them.
     Registry& r = Registry::instance();
-    m_playback =
-        r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
-    m_catalogue = r.ensure<VideoCatalogueController>(
-        [this] { return new VideoCatalogueController(m_playback); }, true);
+    m_playback = r.find<VideoPlaybackController>();
+    m_catalogue = r.find<VideoCatalogueController>();
     // A lecture chosen in the drawer's tree of the Videos entry closes the drawer.
     connect(m_catalogue, &VideoCatalogueController::currentVideoChanged, this,
             [] { mainAppEventBus().fire(AppEvent::CloseDrawer); });
-    m_profile = r.ensure<ProfileController>([] { return new ProfileController; }, true);
-    m_meeting = r.ensure<MeetingController>([] { return new MeetingController; }, true);
+    m_profile = r.find<ProfileController>();
+    m_meeting = r.find<MeetingController>();
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
     connect(&Navigator::instance(), &Navigator::routeChanged, this, &HomeController::followRoute);
 }

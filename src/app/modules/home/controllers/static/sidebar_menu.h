@@ -6,7 +6,8 @@
 namespace qemi {
 
 // The sections of the home shell. A menu item is a map with the keys id, title, heading, route,
-// iconImage and isSelected. In the sidebar table an item's id equals its position.
+// iconImage and isSelected, and expands (the entry opens in place) and hidden (the sidebar keeps
+// it out of sight). In the sidebar table an item's id equals its position.
 namespace SidebarMenu {
 inline constexpr int home = 0;
 inline constexpr int profile = 1;

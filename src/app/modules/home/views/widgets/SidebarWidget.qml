@@ -46,8 +46,8 @@ Rectangle {
                 id: entry
                 required property int index
                 readonly property var modelData: sidebar.home.sidebarMenu[index]
-                readonly property bool hidden: modelData.id === 9
-                readonly property bool isVideos: modelData.id === 2
+                readonly property bool hidden: modelData.hidden
+                readonly property bool isVideos: modelData.expands
                 objectName: "sidebarEntry"
                 width: entries.width
                 height: hidden ? 0 : isVideos ? videoButton.implicitHeight : 56
