@@ -181,16 +181,26 @@ void HomeController::updateSidebarMenu(int index, const QVariantMap& item) {
     m_choosingEntry = true;
     navigate(item);
     m_choosingEntry = false;
-    for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
-        QVariantMap entry = m_sidebarMenu.at(i).toMap();
-        entry.insert(kSelected, i == index);
-        m_sidebarMenu[i] = entry;
-    }
-    emit sidebarMenuChanged();
+    markSelected(index);
     if (index != SidebarMenu::videos) {
         // The Videos entry opens its tree of courses and lectures in place: a drawer showing it
         // stays open until a lecture is chosen.
         mainAppEventBus().fire(AppEvent::CloseDrawer);
+    }
+}
+
+void HomeController::markSelected(qsizetype index) {
+    bool changed = false;
+    for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
+        QVariantMap entry = m_sidebarMenu.at(i).toMap();
+        if (entry.value(kSelected).toBool() != (i == index)) {
+            entry.insert(kSelected, i == index);
+            m_sidebarMenu[i] = entry;
+            changed = true;
+        }
+    }
+    if (changed) {
+        emit sidebarMenuChanged();
     }
 }
 
@@ -223,12 +233,7 @@ void HomeController::followRoute(int navigatorId, const QString& route) {
     if (open < 0) {
         return; // a page of its own (a quiz attempt): the entry that opened it stays marked
     }
-    for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
-        QVariantMap entry = m_sidebarMenu.at(i).toMap();
-        entry.insert(kSelected, i == open);
-        m_sidebarMenu[i] = entry;
-    }
-    emit sidebarMenuChanged();
+    markSelected(open);
     setAppTileHeadline(m_sidebarMenu.at(open).toMap());
 }
 

@@ -129,6 +129,9 @@ private:
     // marks the sidebar entry of that route as the open one, as a click on it would.
     void followRoute(int navigatorId, const QString& route);
     void setUserName(const QString& name);
+    // Marks the entry at index as the open one; only the entries whose mark changes are
+    // rewritten, and nothing is told when none does.
+    void markSelected(qsizetype index);
 
     VideoPlaybackController* m_playback = nullptr;
     VideoCatalogueController* m_catalogue = nullptr;
