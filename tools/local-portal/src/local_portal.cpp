@@ -43,6 +43,11 @@ void LocalPortalPrivate::handle(const HttpRequest& request, const ReplyChannel& 
         held.append({request, reply, *fault});
         return;
     }
+    answerInTime(request, reply, fault);
+}
+
+void LocalPortalPrivate::answerInTime(const HttpRequest& request, const ReplyChannel& reply,
+                                      const std::optional<Fault>& fault) {
     if (fault && fault->delayMs > 0) {
         QTimer::singleShot(fault->delayMs, q,
                            [this, request, reply, fault] { answer(request, reply, fault); });
@@ -263,14 +268,8 @@ void LocalPortalPrivate::releaseHeld(const std::optional<QString>& path) {
             ++it;
         }
     }
-    for (HeldAnswer& h : now) {
-        h.fault.hold = false;
-        if (h.fault.delayMs > 0) {
-            QTimer::singleShot(h.fault.delayMs, q,
-                               [this, h] { answer(h.request, h.reply, h.fault); });
-        } else {
-            answer(h.request, h.reply, h.fault);
-        }
+    for (const HeldAnswer& h : now) {
+        answerInTime(h.request, h.reply, h.fault);
     }
 }
 

@@ -18,6 +18,9 @@ public:
     std::optional<Fault> takeFault(const QString& path);
     void answer(const HttpRequest& request, const ReplyChannel& reply,
                 const std::optional<Fault>& fault);
+    // Answers now, or after the fault's delay.
+    void answerInTime(const HttpRequest& request, const ReplyChannel& reply,
+                      const std::optional<Fault>& fault);
     void reseed();
 
     struct FaultEntry {
