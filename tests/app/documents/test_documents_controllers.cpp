@@ -5,6 +5,7 @@
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
 #include "home_fixture.h"
+#include "model_rows.h"
 #include "test_waits.h"
 
 #include <QDir>
@@ -86,15 +87,16 @@ private slots:
         QVERIFY(c);
         QVERIFY(c->hasFiles());
         QList<qint64> ids;
-        for (const QVariant& row : c->files()) {
-            ids << row.toMap().value("id").toLongLong();
+        const QVariantList rows = test::modelRows(c->fileList());
+        for (const QVariant& row : rows) {
+            ids << row.toMap().value("fileId").toLongLong();
         }
         QCOMPARE(ids, (QList<qint64>{801, 802, 803, 804, 805, 806, 807}));
-        const QVariantMap unnamed = c->files().last().toMap();
+        const QVariantMap unnamed = rows.last().toMap();
         QCOMPARE(unnamed.value("fileName").toString(), QString());
         QCOMPARE(unnamed.value("icon").toString(), QString("doc_icon.png"));
         QCOMPARE(unnamed.value("date").toString(), QString("05 Mar 24"));
-        QCOMPARE(c->files().at(2).toMap().value("icon").toString(), QString("gallery_icon.png"));
+        QCOMPARE(rows.at(2).toMap().value("icon").toString(), QString("gallery_icon.png"));
     }
 
     // A list that cannot be read shows the empty state, without a message.
@@ -111,7 +113,7 @@ private slots:
         FilesController* c = files();
         QVERIFY(c);
         QVERIFY(!c->hasFiles());
-        QVERIFY(c->files().isEmpty());
+        QCOMPARE(c->fileList()->rowCount(), 0);
         QVERIFY(!c->isLoading());
         QVERIFY(toastTitles().isEmpty());
     }
@@ -257,10 +259,11 @@ private slots:
         QVERIFY(fetched.wait(10000));
         QVERIFY(!c->isLoading());
         QCOMPARE(c->hasError(), count < 0);
-        QCOMPARE(c->documentRows().size(), std::max(count, 0));
+        QCOMPARE(c->documentList()->rowCount(), std::max(count, 0));
         if (count == 3) {
-            QCOMPARE(c->documentRows().first().toMap().value("viewLabel").toString(),
-                     QString("View PDF"));
+            QCOMPARE(
+                test::modelRows(c->documentList()).first().toMap().value("viewLabel").toString(),
+                QString("View PDF"));
             Navigator::instance().toNamed("/home");
             c->openDocument(1);
             QCOMPARE(c->selectedType(), QString("pptx"));

@@ -11,12 +11,12 @@
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/documents/controllers/office_viewer.h"
 
-#include <QVariantMap>
 #include <exception>
 
 namespace qemi {
 
-CourseNotesController::CourseNotesController(QObject* parent) : Controller(parent) {
+CourseNotesController::CourseNotesController(QObject* parent)
+    : Controller(parent), m_documentList(this) {
     connect(&Session::instance(), &Session::ended, this, &CourseNotesController::endSession);
     whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::courseNotes),
                    [this] { fetchNotes(); });
@@ -57,30 +57,12 @@ void CourseNotesController::fetchNotes() {
             return;
         }
         m_documents = answer->data;
+        m_documentList.setDocuments(*m_documents);
         m_hasError = false;
         m_isLoading = false;
         emit updated();
         emit fetched(true);
     });
-}
-
-QVariantList CourseNotesController::documentRows() const {
-    QVariantList rows;
-    if (!m_documents) {
-        return rows;
-    }
-    for (const Document& d : *m_documents) {
-        const QString type = d.documentType();
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), d.id},
-            {QStringLiteral("fileName"), d.fileName},
-            {QStringLiteral("filePath"), d.filePath},
-            {QStringLiteral("description"), d.description},
-            {QStringLiteral("type"), type},
-            {QStringLiteral("viewLabel"), viewLabel(type)},
-        });
-    }
-    return rows;
 }
 
 void CourseNotesController::setSelectedDocument(const Document& document) {
@@ -139,6 +121,7 @@ void CourseNotesController::endSession() {
     }
     m_listReply = nullptr;
     m_documents.reset();
+    m_documentList.setDocuments({});
     m_selectedDocument.reset();
     m_isLoading = false;
     m_hasError = false;

@@ -2,6 +2,7 @@
 
 #include "app/core/controller.h"
 #include "app/data/models/course_notes_model.h"
+#include "app/modules/documents/controllers/course_note_list_model.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -27,9 +28,8 @@ class CourseNotesController : public qemi::Controller {
     Q_PROPERTY(bool hasError READ hasError NOTIFY updated)
     // A list was received: the page shows it, during a later fetch too.
     Q_PROPERTY(bool hasDocuments READ hasDocuments NOTIFY updated)
-    // One map per document, in the received order: id, fileName, filePath, description, type,
-    // viewLabel ("View PDF").
-    Q_PROPERTY(QVariantList documents READ documentRows NOTIFY updated)
+    // The cards, one per document in the received order (kept while a later fetch runs).
+    Q_PROPERTY(qemi::CourseNoteListModel* documents READ documentList CONSTANT)
     Q_PROPERTY(bool hasSelectedDocument READ hasSelectedDocument NOTIFY selectedDocumentChanged)
     Q_PROPERTY(QString selectedFilePath READ selectedFilePath NOTIFY selectedDocumentChanged)
     Q_PROPERTY(QString selectedType READ selectedType NOTIFY selectedDocumentChanged)
@@ -55,7 +55,7 @@ public:
     bool hasError() const { return m_hasError && !m_documents; }
     bool hasDocuments() const { return m_documents.has_value(); }
     const std::optional<QList<Document>>& documents() const { return m_documents; }
-    QVariantList documentRows() const;
+    CourseNoteListModel* documentList() { return &m_documentList; }
     const std::optional<Document>& selectedDocument() const { return m_selectedDocument; }
     void setSelectedDocument(const Document& document);
     bool hasSelectedDocument() const { return m_selectedDocument.has_value(); }
@@ -78,6 +78,7 @@ private:
     bool m_isLoading = false;
     bool m_hasError = false;
     std::optional<QList<Document>> m_documents;
+    CourseNoteListModel m_documentList;
     std::optional<Document> m_selectedDocument;
     QPointer<DioReply> m_listReply;
     quint64 m_generation = 0;

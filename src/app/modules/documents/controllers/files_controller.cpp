@@ -12,7 +12,6 @@
 #include "app/modules/documents/controllers/documents_logging.h"
 #include "app/modules/widgets/toast_model.h"
 
-#include <QVariantMap>
 #include <exception>
 
 namespace qemi {
@@ -22,7 +21,7 @@ const QString FilesController::kDownloaded =
 const QString FilesController::kNotDownloaded =
     QStringLiteral("We can not download this file at the moment, please try again later.");
 
-FilesController::FilesController(QObject* parent) : Controller(parent) {
+FilesController::FilesController(QObject* parent) : Controller(parent), m_fileList(this) {
     connect(&Session::instance(), &Session::ended, this, &FilesController::endSession);
     whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::filesSubView),
                    [this] { fetchUserFiles(); });
@@ -87,6 +86,7 @@ void FilesController::fetchUserFiles() {
             qCDebug(lcDocuments) << "the files were not loaded:" << answer.error();
             m_userFiles.reset();
         }
+        m_fileList.setFiles(m_userFiles ? m_userFiles->data : QList<FileData>());
         m_isLoading = false;
         emit filesChanged();
         emit updated();
@@ -160,24 +160,6 @@ void FilesController::finishDownload(qint64 id, const QString& path, const QStri
     });
 }
 
-QVariantList FilesController::files() const {
-    QVariantList rows;
-    if (!m_userFiles) {
-        return rows;
-    }
-    for (const FileData& f : m_userFiles->data) {
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), f.id},
-            {QStringLiteral("fileName"), f.fileName},
-            {QStringLiteral("type"), f.type},
-            {QStringLiteral("icon"), FileData::iconFor(f.type)},
-            {QStringLiteral("date"), dateText(f.date)},
-            {QStringLiteral("downloadToken"), f.downloadToken},
-        });
-    }
-    return rows;
-}
-
 QString FilesController::dateText(const std::optional<QString>& date) {
     if (!date) {
         return {};
@@ -202,6 +184,7 @@ void FilesController::endSession() {
     }
     m_waitingForFolder.clear();
     m_userFiles.reset();
+    m_fileList.setFiles({});
     m_isLoading = false;
     m_isDownloading = false;
     m_downloadingFileId = 0;

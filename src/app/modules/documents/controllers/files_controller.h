@@ -2,11 +2,11 @@
 
 #include "app/core/controller.h"
 #include "app/data/models/user_files_model.h"
+#include "app/modules/documents/controllers/file_list_model.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
-#include <QVariantList>
 #include <optional>
 #include <qqmlintegration.h>
 
@@ -31,9 +31,9 @@ class FilesController : public qemi::Controller {
     Q_PROPERTY(double downloadingFileId READ downloadingFileIdValue NOTIFY updated)
     // Whether a list was received (false after a failed fetch).
     Q_PROPERTY(bool hasFiles READ hasFiles NOTIFY filesChanged)
-    // One map per file, in the received order: id, fileName, type, icon, date, downloadToken.
-    // Changes only with a new list, so the rows stay while a download runs.
-    Q_PROPERTY(QVariantList files READ files NOTIFY filesChanged)
+    // The rows, one per file in the received order. Changes only with a new list, so the rows
+    // stay while a download runs.
+    Q_PROPERTY(qemi::FileListModel* files READ fileList CONSTANT)
     Q_PROPERTY(QString documentsPath READ documentsPath NOTIFY updated)
 
 public:
@@ -67,7 +67,7 @@ public:
     double downloadingFileIdValue() const { return static_cast<double>(m_downloadingFileId); }
     bool hasFiles() const { return m_userFiles.has_value(); }
     const std::optional<UserFiles>& userFiles() const { return m_userFiles; }
-    QVariantList files() const;
+    FileListModel* fileList() { return &m_fileList; }
     QString documentsPath() const { return m_documentsPath; }
 
     // The date cell's text: "12 Feb 24" for a date the portal wrote in ISO 8601 (with or without
@@ -95,6 +95,7 @@ private:
     bool m_isDownloading = false;
     qint64 m_downloadingFileId = 0;
     std::optional<UserFiles> m_userFiles;
+    FileListModel m_fileList;
     QString m_documentsPath;
     QList<PendingSave> m_waitingForFolder;
     QPointer<DioReply> m_listReply;

@@ -79,11 +79,9 @@ Item {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: NoteCard {
-                required property var modelData
                 required property int index
                 objectName: "noteCard"
                 width: ListView.view.width
-                note: modelData
                 onViewRequested: page.controller.openDocument(index)
             }
         }

@@ -9,9 +9,15 @@ Item {
     id: row
 
     required property FilesController controller
-    required property var file
+    // The row's file, as the files list gives it.
+    required property real fileId
+    required property string fileName
+    required property string type
+    required property string icon
+    required property string date
+    required property string downloadToken
     readonly property bool downloading: row.controller.isDownloading
-                                        && row.controller.downloadingFileId === row.file.id
+                                        && row.controller.downloadingFileId === row.fileId
 
     implicitHeight: 64
 
@@ -31,14 +37,14 @@ Item {
                 Layout.minimumWidth: 32
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                source: "qrc:/assets/images/" + row.file.icon
+                source: "qrc:/assets/images/" + row.icon
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
             }
             Text {
                 objectName: "fileName"
                 Layout.fillWidth: true
-                text: row.file.fileName
+                text: row.fileName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: "#1c1b1f"
@@ -51,7 +57,7 @@ Item {
         Text {
             objectName: "fileDate"
             Layout.preferredWidth: Math.max(72, row.width * 0.22)
-            text: row.file.date
+            text: row.date
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppColors.subHeadingColor
@@ -72,9 +78,9 @@ Item {
                 objectName: "fileDownloadButton"
                 anchors.centerIn: parent
                 visible: !row.downloading
-                Accessible.name: "Download " + row.file.fileName
-                onClicked: row.controller.downloadFiles(row.file.id, row.file.downloadToken,
-                                                        row.file.fileName, row.file.type)
+                Accessible.name: "Download " + row.fileName
+                onClicked: row.controller.downloadFiles(row.fileId, row.downloadToken, row.fileName,
+                                                        row.type)
             }
         }
     }

@@ -104,10 +104,8 @@ Item {
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: FileRow {
-                    required property var modelData
                     width: ListView.view.width
                     controller: page.controller
-                    file: modelData
                 }
             }
         }

@@ -7,7 +7,10 @@ import Qemi.Widgets
 Rectangle {
     id: card
 
-    required property var note
+    // The card's document, as the course notes list gives it.
+    required property string fileName
+    required property string viewLabel
+    required property string description
     signal viewRequested()
 
     implicitHeight: content.implicitHeight + 32
@@ -27,7 +30,7 @@ Rectangle {
             Text {
                 objectName: "noteTitle"
                 Layout.fillWidth: true
-                text: card.note.fileName
+                text: card.fileName
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: AppColors.appPrimaryColor
@@ -37,7 +40,7 @@ Rectangle {
             }
             Text {
                 objectName: "noteView"
-                text: card.note.viewLabel
+                text: card.viewLabel
                 textFormat: Text.PlainText
                 color: AppColors.appRedColor
                 font.family: AppTheme.fontFamily
@@ -47,7 +50,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: -6
                     focusRing.radius: 4
-                    Accessible.name: card.note.viewLabel + " " + card.note.fileName
+                    Accessible.name: card.viewLabel + " " + card.fileName
                     onActivated: card.viewRequested()
                 }
             }
@@ -62,7 +65,7 @@ Rectangle {
         Text {
             objectName: "noteDescription"
             Layout.fillWidth: true
-            text: card.note.description
+            text: card.description
             textFormat: Text.RichText
             wrapMode: Text.Wrap
             color: AppColors.appPrimaryColor
