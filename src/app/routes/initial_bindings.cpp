@@ -1,5 +1,6 @@
 #include "app/routes/initial_bindings.h"
 
+#include "app/common/session/session_lifecycle.h"
 #include "app/core/registry.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
@@ -14,16 +15,18 @@ namespace qemi {
 void InitialBindings::dependencies() {
     Registry& r = Registry::instance();
     // All live for the whole process: a second run (at logout) keeps the instances it finds and
-    // builds none. The home frame's parts first: the lecture players, the catalogue, the profile
-    // page's values and joining a meeting.
+    // builds none. The home frame's parts first (the lecture players, the catalogue, the profile
+    // page's values, joining a meeting, the session), then the home controller that finds them.
     auto* playback =
         r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
     r.ensure<VideoCatalogueController>(
         [playback] { return new VideoCatalogueController(playback); }, true);
     r.ensure<ProfileController>([] { return new ProfileController; }, true);
     r.ensure<MeetingController>([] { return new MeetingController; }, true);
-    r.ensure<HomeController>([] { return new HomeController; }, true)
+    // The session from sign-in to logout; logout runs these bindings again.
+    r.ensure<SessionLifecycle>([] { return new SessionLifecycle; }, true)
         ->setStartUpBindings(&InitialBindings::dependencies);
+    r.ensure<HomeController>([] { return new HomeController; }, true);
     r.ensure<AuthController>([] { return new AuthController; }, true);
     r.lazyPut<ApiInterfaceController>([] { return new ApiInterfaceController; });
 }

@@ -5,6 +5,7 @@
 #include "home_window.h"
 #include "quick_items.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QAccessible>
 #include <QMetaEnum>
@@ -85,15 +86,8 @@ QString focusedName(QQuickWindow* window) {
 // The accessibility tree of every screen of the real window, and the keyboard paths through
 // it: the sidebar and header by Tab, a section by Enter or Space, the logout dialog closed by
 // Escape, a quiz answered and submitted without the mouse.
-class TestAccessibilityTree : public QObject {
+class TestAccessibilityTree : public QObject, protected WindowTest {
     Q_OBJECT
-
-    LocalPortal m_portal;
-    HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
-
-    QList<QQuickItem*> shown(const QString& name) const { return findItems(m_window, name, true); }
 
     bool settle() {
         return QTest::qWaitFor([this] { return transitionsSettled(m_window); }, 10000) &&
@@ -237,9 +231,7 @@ class TestAccessibilityTree : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
         QVERIFY(settle());
     }
     void cleanupTestCase() { m_shell.app.reset(); }

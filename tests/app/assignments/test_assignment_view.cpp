@@ -6,6 +6,7 @@
 #include "local_portal_seed.h"
 #include "quick_items.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -19,25 +20,13 @@ using qemi::test::childNamed;
 
 // The assignments page in the whole window, signed in against the local portal: the grid and
 // its columns, the narrow lists and their switch, a card's hand-in with its indicator.
-class TestAssignmentView : public QObject {
+class TestAssignmentView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
     AssignmentController* m_controller = nullptr;
     QTemporaryDir m_files;
 
-    QList<QQuickItem*> shown(const QString& name) const {
-        return test::findItems(m_window, name, true);
-    }
-    QQuickItem* one(const QString& name) const { return shown(name).value(0); }
-    void click(QQuickItem* item) {
-        QVERIFY(item);
-        test::clickItem(m_window, item);
-    }
     void resize(int width) { QVERIFY(test::resizeWindow(m_window, width, 800)); }
     // A quick horizontal drag across the list, by dx pixels.
     void swipe(int dx) {
@@ -75,9 +64,7 @@ private slots:
     void initTestCase() {
         Timing::install(&m_timing);
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
         m_home->updateSidebarMenu(SidebarMenu::assignment,
                                   m_home->sidebarMenu().at(SidebarMenu::assignment).toMap());
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));

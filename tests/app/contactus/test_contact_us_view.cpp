@@ -4,6 +4,7 @@
 #include "home_window.h"
 #include "quick_items.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QFile>
 #include <QFont>
@@ -20,24 +21,13 @@ Q_DECLARE_METATYPE(Fault)
 // The contact-us page in the whole window, signed in against the local portal: the thread drawn
 // from the bottom with its bubbles, the scroll position across polls, the composer, the
 // full-screen image and the download buttons.
-class TestContactUsView : public QObject {
+class TestContactUsView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
     ContactUsController* m_controller = nullptr;
     QTemporaryDir m_files;
 
-    QList<QQuickItem*> shown(const QString& name) const {
-        return test::findItems(m_window, name, true);
-    }
-    QQuickItem* one(const QString& name) const { return shown(name).value(0); }
-    void click(QQuickItem* item) {
-        QVERIFY(item);
-        test::clickItem(m_window, item);
-    }
     // The shown bubble of a message text (the last one when several show it).
     QQuickItem* bubbleOf(const QString& text) const {
         QQuickItem* found = nullptr;
@@ -101,8 +91,7 @@ private slots:
         Timing::install(&m_timing);
         // Over TLS, as the portal is: its attachment addresses are "files:https://...".
         QVERIFY(test::listenOverTrustedTls(m_portal));
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
+        QVERIFY(openWindow());
         m_controller = test::openContactUs(m_shell.home);
         QVERIFY(m_controller);
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));

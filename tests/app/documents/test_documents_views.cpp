@@ -6,6 +6,7 @@
 #include "app/modules/widgets/network_image.h"
 #include "home_window.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,19 +26,10 @@ constexpr int kCertificate = 8;
 // The documents pages in the whole window against the local portal: the files table with a
 // download running, the notes, a PDF under the watermark, an office document in the viewer page
 // (the local portal's stand-in for the viewer service), the certificate.
-class TestDocumentsViews : public QObject {
+class TestDocumentsViews : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
-
     // The visible items of that name, and the first of them.
-    QList<QQuickItem*> shown(const QString& name) const {
-        return test::findItems(m_window, name, true);
-    }
-    QQuickItem* one(const QString& name) const { return shown(name).value(0); }
     void click(QQuickItem* item) {
         QVERIFY(item);
         test::clickItem(item);
@@ -80,9 +72,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
         AppSettings::instance().setOfficeViewerHost(m_portal.baseUrl().toString());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
     }
     void cleanupTestCase() { m_shell.app.reset(); }
 

@@ -2,6 +2,7 @@
 #include "app/platform/file_picker.h"
 #include "home_window.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -13,23 +14,12 @@ using namespace qemi;
 
 // The feedback page in the whole window: the two-column rule, the errors under their fields, the
 // phone typed by the student, the file's check and the indicator while sending.
-class TestFeedbackView : public QObject {
+class TestFeedbackView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
     FeedbackController* m_controller = nullptr;
     QTemporaryDir m_files;
 
-    QQuickItem* one(const QString& name) const {
-        return test::findItems(m_window, name, true).value(0);
-    }
-    void click(QQuickItem* item) {
-        QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
-    }
     void type(const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(m_window, c.toLatin1());
@@ -51,8 +41,7 @@ class TestFeedbackView : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
+        QVERIFY(openWindow());
         HomeController* home = m_shell.home;
         home->updateSidebarMenu(11, home->sidebarMenu().at(11).toMap());
         QVERIFY(test::waitForPageTransition(m_window, "homeNavigator"));

@@ -4,6 +4,7 @@
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/home/home_routes.h"
 #include "home_fixture.h"
+#include "model_rows.h"
 #include "test_waits.h"
 
 #include <QSignalSpy>
@@ -25,20 +26,23 @@ class TestHomeController : public QObject {
         QTRY_VERIFY(m_portal.requests("/api/profile").size() == 1);
         QTRY_VERIFY(!m_home->isProfileLoading());
     }
-    QVariantMap sidebarItem(int id) const { return m_home->sidebarMenu().at(id).toMap(); }
+    // The entry as the sidebar's row gives it.
+    QVariantMap sidebarItem(int id) const { return m_home->sidebarEntries()->get(id); }
+    // The entries as the sidebar shows them (its rows follow the menu).
     QList<int> selectedIds() const {
         QList<int> ids;
-        for (const QVariant& v : m_home->sidebarMenu()) {
+        for (const QVariant& v : test::modelRows(m_home->sidebarEntries())) {
             if (v.toMap().value("isSelected").toBool()) {
-                ids << v.toMap().value("id").toInt();
+                ids << v.toMap().value("entryId").toInt();
             }
         }
         return ids;
     }
-    void click(int id) { m_home->updateSidebarMenu(id, sidebarItem(id)); }
+    // A click as the sidebar makes it: the entry's item from its row.
+    void click(int id) { m_home->updateSidebarMenu(id, m_home->sidebarEntries()->get(id)); }
     QStringList mobileTitles() const {
         QStringList titles;
-        for (const QVariant& v : m_home->mobileMenu()) {
+        for (const QVariant& v : test::modelRows(m_home->mobileEntries())) {
             titles << v.toMap().value("title").toString();
         }
         return titles;
@@ -203,11 +207,22 @@ private slots:
         QFETCH(QString, headline);
         signIn();
         EventLog log;
+        QSignalSpy redrawn(m_home->sidebarEntries(), &QAbstractItemModel::dataChanged);
+        QSignalSpy rebuilt(m_home->sidebarEntries(), &QAbstractItemModel::modelReset);
         click(id);
         QTRY_COMPARE(log.kinds, events);
         QCOMPARE(Navigator::instance().stackNames(HomeRoutes::navigatorId), stack);
         QCOMPARE(selectedIds(), QList<int>{id});
         QCOMPARE(m_home->appTileHeadline(), headline);
+        // Only the entries whose mark changed are redrawn: the one left and the one opened.
+        QSet<int> rows;
+        for (const QList<QVariant>& change : redrawn) {
+            rows << change.at(0).value<QModelIndex>().row();
+        }
+        const QSet<int> marked =
+            id == SidebarMenu::home ? QSet<int>() : QSet<int>({SidebarMenu::home, id});
+        QCOMPARE(rows, marked);
+        QCOMPARE(rebuilt.size(), 0);
     }
 
     void logoutEntryOnlyAsks() {
@@ -332,7 +347,7 @@ private slots:
         // The catalogue loads again from empty: its categories are not appended twice.
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
         QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
-        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
+        QCOMPARE(test::modelRows(m_home->catalogue()->videoCategories()).size(), 4);
         QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
     }

@@ -1,6 +1,7 @@
 #include "home_window.h"
 #include "quick_items.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -11,13 +12,8 @@
 using namespace qemi;
 
 // The home frame in the whole window, signed in against the local portal.
-class TestHomeView : public QObject {
+class TestHomeView : public QObject, protected test::WindowTest {
     Q_OBJECT
-
-    LocalPortal m_portal;
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
 
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
         if (item->objectName() == name) {
@@ -100,9 +96,7 @@ class TestHomeView : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
         QCOMPARE(Navigator::instance().stackNames(0), QStringList{"/home"});
     }
     void cleanupTestCase() { m_shell.app.reset(); }
@@ -174,8 +168,7 @@ private slots:
             QObject* drawer = frame->findChild<QObject*>("homeDrawer");
             QQuickItem* profile = nullptr;
             for (QQuickItem* entry : visibleItems("sidebarEntryButton", drawn)) {
-                if (entry->parentItem()->property("modelData").toMap().value("title") ==
-                    "Profile") {
+                if (entry->parentItem()->property("title").toString() == "Profile") {
                     profile = entry;
                 }
             }

@@ -5,6 +5,7 @@
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "home_window.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QDesktopServices>
 #include <QJsonObject>
@@ -19,20 +20,14 @@ using namespace qemi;
 // meeting pages over https: the address with the display name, the page scripts (name filled in,
 // only the right "Join" pressed, Google Meet's page left to its one script), pop-ups refused,
 // permission requests by origin, the watermark, leaving, and the offer of the system browser.
-class TestMeetingView : public QObject {
+class TestMeetingView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
     MeetingController* m_meeting = nullptr;
 
     QString portal(const QString& path, const QString& host = "127.0.0.1") const {
         return QString("https://%1:%2%3").arg(host).arg(m_portal.port()).arg(path);
-    }
-    QQuickItem* one(const QString& name) const {
-        return test::findItems(m_window, name, true).value(0);
     }
     QObject* view() const { return test::findInWindows("meetingWebView"); }
     QVariant page(const QString& script) const { return test::runScript(view(), script); }
@@ -71,8 +66,7 @@ private slots:
         // "localhost" stands for the Google Meet host here.
         AppSettings::instance().load({"test", "--meet-host", "localhost"}, QProcessEnvironment());
         Timing::install(&m_timing);
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
+        QVERIFY(openWindow());
         m_meeting = m_shell.home->meeting();
         QVERIFY(test::waitForPageTransition(m_window, "rootNavigator"));
         QVERIFY(test::waitForFrame(m_window));

@@ -53,7 +53,7 @@ class TestFileChoiceJourney : public QObject {
     // The student presses a section's entry in the sidebar and waits for its page.
     QQuickItem* sidebarEntry(const QString& title) const {
         for (QQuickItem* e : shown("sidebarEntry")) {
-            if (e->property("modelData").toMap().value("title").toString() == title) {
+            if (e->property("title").toString() == title) {
                 return e;
             }
         }

@@ -1,6 +1,7 @@
 #include "home_window.h"
 #include "playback_fixture.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -12,21 +13,11 @@ using namespace qemi::test;
 // The video screen in the whole window with a lecture playing: the picture, the watermark and
 // the controls, the speed menu, the full-screen dialog, the 10-second buttons; and the welcome
 // block of the home page.
-class TestVideoViews : public QObject {
+class TestVideoViews : public QObject, protected WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
-    HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
-
-    QList<QQuickItem*> shown(const QString& name) const { return findItems(m_window, name, true); }
-    QQuickItem* one(const QString& name) const { return shown(name).value(0); }
     QPoint centreOf(QQuickItem* item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void click(QQuickItem* item) {
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item));
     }
     // Moves the pointer over the video so that the controls show.
     void hover(QQuickItem* block) {
@@ -63,9 +54,7 @@ class TestVideoViews : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
     }
     void cleanupTestCase() { m_shell.app.reset(); }
 

@@ -2,6 +2,7 @@
 #include "app/platform/file_picker.h"
 #include "home_window.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -11,24 +12,13 @@ using namespace qemi;
 
 // The profile page in the whole window: where the picture stands by width, one or two columns,
 // the card pickers and the button area, the edit button's picture shown at once.
-class TestProfileView : public QObject {
+class TestProfileView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
     ProfileController* m_profile = nullptr;
     QTemporaryDir m_files;
 
-    QQuickItem* one(const QString& name) const {
-        return test::findItems(m_window, name, true).value(0);
-    }
     QRectF scene(QQuickItem* item) const { return item->mapRectToScene(item->boundingRect()); }
-    void click(QQuickItem* item) {
-        QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
-    }
     QString picture(const QString& name) {
         QImage image(48, 48, QImage::Format_RGB32);
         image.fill(Qt::darkMagenta);
@@ -50,8 +40,7 @@ class TestProfileView : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
+        QVERIFY(openWindow());
         m_profile = m_shell.home->profile();
         HomeController* home = m_shell.home;
         home->updateSidebarMenu(1, home->sidebarMenu().at(1).toMap());

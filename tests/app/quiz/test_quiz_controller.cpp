@@ -1,6 +1,7 @@
 #include "app/core/manual_timing.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
+#include "model_rows.h"
 #include "quiz_fixture.h"
 #include "test_waits.h"
 
@@ -673,7 +674,7 @@ private slots:
         QCOMPARE(m_quiz->detailLoadState(), LoadState::Loading);
         QTRY_COMPARE(m_quiz->detailLoadState(), LoadState::Failed);
         QCOMPARE(m_quiz->hasQuizDetail(), questions);
-        QCOMPARE(m_quiz->questions().size(), questions ? 4 : 0);
+        QCOMPARE(m_quiz->questions()->rowCount(), questions ? 4 : 0);
         QVERIFY(!m_quiz->isCountdownRunning());
         // Without a loaded quiz nothing is sent.
         if (!questions) {
@@ -685,7 +686,7 @@ private slots:
     void questionsForTheView() {
         openQuiz();
         start(PortalSeed::quizOpenOneMinute);
-        const QVariantMap second = m_quiz->questions().at(1).toMap();
+        const QVariantMap second = test::modelRows(m_quiz->questions()).at(1).toMap();
         QCOMPARE(second.value("heading").toString(),
                  QString("Q2) Which property changes the text colour?"));
         QCOMPARE(second.value("labels").toStringList(),

@@ -2,6 +2,7 @@
 #include "home_window.h"
 #include "quiz_fixture.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -16,19 +17,12 @@ Q_DECLARE_METATYPE(Fault)
 
 // The quiz pages in the whole window, signed in against the local portal, with the clock of the
 // polls and the countdown in the test's hands.
-class TestQuizView : public QObject {
+class TestQuizView : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
     QuizController* m_quiz = nullptr;
 
-    QList<QQuickItem*> shown(const QString& name) const {
-        return qemi::test::findItems(m_window, name, true);
-    }
     // Visible items that lie inside the window (a list keeps some beyond its edges).
     QList<QQuickItem*> onScreen(const QString& name) const {
         QList<QQuickItem*> items;
@@ -40,11 +34,6 @@ class TestQuizView : public QObject {
             }
         }
         return items;
-    }
-    void click(QQuickItem* item) {
-        QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
     }
     void saveShot(const QString& name) { m_shell.saveShot(name); }
     void resize(int width) { QVERIFY(test::resizeWindow(m_window, width, 800)); }
@@ -99,9 +88,7 @@ private slots:
     void initTestCase() {
         Timing::install(&m_timing);
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
     }
     void cleanupTestCase() {
         m_shell.app.reset();

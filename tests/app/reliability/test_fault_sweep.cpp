@@ -14,7 +14,9 @@
 #include "app/platform/file_picker.h"
 #include "home_window.h"
 #include "local_portal_seed.h"
+#include "model_rows.h"
 #include "test_waits.h"
+#include "window_test.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -113,14 +115,10 @@ Q_DECLARE_METATYPE(Screen)
 // an answer too large to read. For each: the window keeps answering, the screen shows what its
 // failure rule says, nothing the student entered is lost, and once the portal ends the session no
 // request leaves without the student's token.
-class TestFaultSweep : public QObject {
+class TestFaultSweep : public QObject, protected test::WindowTest {
     Q_OBJECT
 
-    LocalPortal m_portal;
     ManualTiming m_timing{QDateTime::currentMSecsSinceEpoch()};
-    test::HomeWindow m_shell;
-    QQuickWindow* m_window = nullptr;
-    HomeController* m_home = nullptr;
     Heartbeat m_beat;
     // The longest gap of the event loop in each row, printed as a figure at the end (a time
     // limit here would fail on a busy machine, not on a slow program).
@@ -136,9 +134,6 @@ class TestFaultSweep : public QObject {
     qsizetype m_feedbackSubmissions = 0;
     QString m_profileImageName;
 
-    QList<QQuickItem*> shown(const QString& name) const {
-        return qemi::test::findItems(m_window, name, true);
-    }
     template <typename T> T* controller() const { return Registry::instance().find<T>(); }
     QString route() const { return Navigator::instance().currentRoute(HomeRoutes::navigatorId); }
 
@@ -310,11 +305,11 @@ class TestFaultSweep : public QObject {
         switch (screen) {
         case Screen::Lectures: {
             auto* catalogue = m_home->catalogue();
-            if (catalogue->videoCategories().isEmpty()) {
+            if (test::modelRows(catalogue->videoCategories()).isEmpty()) {
                 catalogue->getUserVideoCategories();
                 QTRY_VERIFY(!catalogue->isVideosLoading());
             }
-            QVERIFY(!catalogue->videoCategories().isEmpty());
+            QVERIFY(!test::modelRows(catalogue->videoCategories()).isEmpty());
             break;
         }
         case Screen::QuizSubmit: {
@@ -322,9 +317,9 @@ class TestFaultSweep : public QObject {
             quiz->startQuiz(PortalSeed::quizOpen);
             QTRY_COMPARE(quiz->detailLoadState(), LoadState::Idle);
             QVERIFY(quiz->hasQuizDetail());
-            for (int i = 0; i < quiz->questions().size(); ++i) {
+            for (int i = 0; i < quiz->questions()->rowCount(); ++i) {
                 const QVariantList options =
-                    quiz->questions().at(i).toMap().value("options").toList();
+                    test::modelRows(quiz->questions()).at(i).toMap().value("options").toList();
                 QVERIFY(!options.isEmpty());
                 quiz->updateUserAnswers(i, options.last().toString());
             }
@@ -389,10 +384,10 @@ class TestFaultSweep : public QObject {
             m_home->catalogue()->getUserVideoCategories();
             break;
         case Screen::Lectures: {
-            const QVariantMap first = m_home->catalogue()->videoCategories().first().toMap();
-            m_home->catalogue()->getCategoryWiseVideos(first.value("id").toInt(),
-                                                       first.value("batchId").toInt(),
-                                                       first.value("index").toInt());
+            const QVariantMap first =
+                test::modelRows(m_home->catalogue()->videoCategories()).first().toMap();
+            m_home->catalogue()->getCategoryWiseVideos(first.value("categoryId").toInt(),
+                                                       first.value("batchId").toInt(), 0);
             break;
         }
         case Screen::QuizList: {
@@ -508,12 +503,13 @@ class TestFaultSweep : public QObject {
             QVERIFY(toastTitles().isEmpty());
             break;
         case Screen::Videos:
-            QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+            QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
             QTRY_VERIFY(shown("videosLoading").isEmpty());
             QVERIFY(toastTitles().isEmpty());
             break;
         case Screen::Lectures: {
-            const QVariantMap first = m_home->catalogue()->videoCategories().first().toMap();
+            const QVariantMap first =
+                test::modelRows(m_home->catalogue()->videoCategories()).first().toMap();
             QVERIFY(first.value("videos").toList().isEmpty());
             QTRY_VERIFY(shown("categoryLoading").isEmpty());
             QVERIFY(toastTitles().isEmpty());
@@ -604,11 +600,10 @@ class TestFaultSweep : public QObject {
             QVERIFY(m_home->hasProfile());
             break;
         case Screen::Videos:
-            QVERIFY(!m_home->catalogue()->videoCategories().isEmpty());
+            QVERIFY(!test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
             break;
         case Screen::Lectures:
-            QVERIFY(!m_home->catalogue()
-                         ->videoCategories()
+            QVERIFY(!test::modelRows(m_home->catalogue()->videoCategories())
                          .first()
                          .toMap()
                          .value("videos")
@@ -739,7 +734,7 @@ class TestFaultSweep : public QObject {
             // A failed category loads on its next toggle.
             m_home->catalogue()->getUserVideoCategories();
             QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
-            QVERIFY(!m_home->catalogue()->videoCategories().isEmpty());
+            QVERIFY(!test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
         }
         if (screen == Screen::QuizList && !endsSession(mode)) {
             // The next poll that succeeds brings the list back.
@@ -759,9 +754,7 @@ private slots:
     void initTestCase() {
         Timing::install(&m_timing);
         QVERIFY(m_portal.listen());
-        QVERIFY(m_shell.open(m_portal));
-        m_window = m_shell.window;
-        m_home = m_shell.home;
+        QVERIFY(openWindow());
         // Every section once, so each list has been shown before its request fails.
         for (const int id : {SidebarMenu::videos, SidebarMenu::quiz, SidebarMenu::assignment, 12, 5,
                              7, 8, SidebarMenu::profile, 11}) {

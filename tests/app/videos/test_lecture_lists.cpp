@@ -3,6 +3,7 @@
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/platform_setup.h"
 #include "home_fixture.h"
+#include "model_rows.h"
 
 #include <QFile>
 
@@ -200,8 +201,11 @@ private slots:
         m_home->catalogue()->getCategoryWiseVideos(PortalSeed::categoryGettingStarted,
                                                    PortalSeed::batchId, 0);
         QTRY_COMPARE(m_home->catalogue()->loadedCategoryIndices(), QList<int>{0});
-        const QVariantList lectures =
-            m_home->catalogue()->videoCategories().value(0).toMap().value("videos").toList();
+        const QVariantList lectures = test::modelRows(m_home->catalogue()->videoCategories())
+                                          .value(0)
+                                          .toMap()
+                                          .value("videos")
+                                          .toList();
         show("VideoSubView { anchors.fill: parent; controller: root.home.catalogue }");
         const auto pick = [this](const QVariant& lecture) {
             QVERIFY(QMetaObject::invokeMethod(m_home->catalogue(), "setCurrentVideo",

@@ -1,5 +1,6 @@
 #include "app/data/models/video_catalogue.h"
 #include "home_fixture.h"
+#include "model_rows.h"
 #include "test_waits.h"
 
 #include <QJsonDocument>
@@ -26,14 +27,14 @@ class TestVideoCatalogue : public QObject {
         QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
     QVariantMap category(int i) const {
-        return m_home->catalogue()->videoCategories().value(i).toMap();
+        return test::modelRows(m_home->catalogue()->videoCategories()).value(i).toMap();
     }
     QVariantList videos(int i) const { return category(i).value("videos").toList(); }
     int videoRequests() const { return m_portal.requests(kVideos).size(); }
     // Opens category i as a tile does and waits for the answer.
     void open(int i) {
         const QVariantMap c = category(i);
-        m_home->catalogue()->getCategoryWiseVideos(c.value("id").toInt(),
+        m_home->catalogue()->getCategoryWiseVideos(c.value("categoryId").toInt(),
                                                    c.value("batchId").toInt(), i);
         QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
     }
@@ -44,17 +45,16 @@ private slots:
     void cleanupTestCase() { qemi::test::resetAppState(); }
 
     void categoriesFollowTheProfile() {
-        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
         signIn();
         QStringList titles;
-        for (int i = 0; i < m_home->catalogue()->videoCategories().size(); ++i) {
+        for (int i = 0; i < test::modelRows(m_home->catalogue()->videoCategories()).size(); ++i) {
             titles << category(i).value("title").toString();
-            QCOMPARE(category(i).value("index").toInt(), i);
             QVERIFY(videos(i).isEmpty());
         }
         QCOMPARE(titles, (QStringList{"Getting Started", "HTML & CSS Fundamentals",
                                       "JavaScript Essentials", "Career Workshop"}));
-        QCOMPARE(category(0).value("id").toInt(), PortalSeed::categoryGettingStarted);
+        QCOMPARE(category(0).value("categoryId").toInt(), PortalSeed::categoryGettingStarted);
         QCOMPARE(category(0).value("batchId").toInt(), PortalSeed::batchId);
         QCOMPARE(category(2).value("batchId").toInt(), 0); // null batch_id
         QCOMPARE(videoRequests(), 0);                      // lectures only when opened
@@ -74,9 +74,16 @@ private slots:
     void lecturesAreLoadedOnce() {
         signIn();
         QSignalSpy changed(m_home->catalogue(), &VideoCatalogueController::videoCategoriesChanged);
+        QSignalSpy redrawn(m_home->catalogue()->videoCategories(),
+                           &QAbstractItemModel::dataChanged);
+        QSignalSpy rebuilt(m_home->catalogue()->videoCategories(), &QAbstractItemModel::modelReset);
         open(0);
         QCOMPARE(videoRequests(), 1);
         QCOMPARE(changed.size(), 1);
+        // Only the opened category's row changes: every other tile keeps its state.
+        QCOMPARE(redrawn.size(), 1);
+        QCOMPARE(redrawn.first().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(rebuilt.size(), 0);
         QCOMPARE(m_home->catalogue()->loadedCategoryIndices(), QList<int>{0});
         const QVariantList list = videos(0);
         QCOMPARE(list.size(), 3);
@@ -145,7 +152,7 @@ private slots:
         QFETCH(Fault, fault);
         m_portal.setFault("/api/categories", fault);
         signIn();
-        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
     }
 
     // batch_id and deleted_at may be absent; a set deleted_at parses.
@@ -154,7 +161,7 @@ private slots:
         fault.setValues = {{"data.1.deleted_at", "2024-02-01T10:00:00.000000Z"}};
         m_portal.setFault("/api/categories", fault);
         signIn();
-        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
+        QCOMPARE(test::modelRows(m_home->catalogue()->videoCategories()).size(), 4);
         QCOMPARE(category(0).value("batchId").toInt(), 0);
         open(0);
         QCOMPARE(QJsonDocument::fromJson(m_portal.requests(kVideos).first().body)
@@ -169,7 +176,7 @@ private slots:
             "/api/categories",
             Fault::replaceBody("{\"success\":true,\"data\":[],\"message\":\"none\"}"));
         signIn();
-        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
         QVERIFY(!m_home->catalogue()->isVideosLoading());
     }
 
@@ -207,8 +214,8 @@ private slots:
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
         QTRY_VERIFY(!m_home->catalogue()->isVideosLoading());
-        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
-        QCOMPARE(category(3).value("index").toInt(), 3);
+        QCOMPARE(test::modelRows(m_home->catalogue()->videoCategories()).size(), 4);
+        QCOMPARE(category(3).value("title").toString(), QString("Career Workshop"));
         QVERIFY(videos(0).isEmpty());
         open(0);
         QCOMPARE(videoRequests(), 2);
@@ -282,11 +289,11 @@ private slots:
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 1);
         mainAppEventBus().fire(AppEvent::LoginSuccess);
         QTRY_COMPARE(m_portal.requests("/api/categories").size(), 2);
-        QTRY_COMPARE(m_home->catalogue()->videoCategories().size(), 4);
+        QTRY_COMPARE(test::modelRows(m_home->catalogue()->videoCategories()).size(), 4);
         m_portal.release("/api/categories"); // the earlier answer arrives last
         QVERIFY(test::waitForNetworkIdle());
-        QCOMPARE(m_home->catalogue()->videoCategories().size(), 4);
-        QCOMPARE(category(3).value("index").toInt(), 3);
+        QCOMPARE(test::modelRows(m_home->catalogue()->videoCategories()).size(), 4);
+        QCOMPARE(category(3).value("title").toString(), QString("Career Workshop"));
     }
 
     // An answer that arrives after the session ended is dropped.
@@ -297,10 +304,10 @@ private slots:
                                                    PortalSeed::batchId, 0);
         QTRY_COMPARE(m_portal.heldCount(kVideos), 1);
         m_home->logOut();
-        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
         m_portal.release(kVideos);
         QVERIFY(test::waitForNetworkIdle()); // the late answer arrives
-        QVERIFY(m_home->catalogue()->videoCategories().isEmpty());
+        QVERIFY(test::modelRows(m_home->catalogue()->videoCategories()).isEmpty());
         QVERIFY(m_home->catalogue()->loadedCategoryIndices().isEmpty());
     }
 };

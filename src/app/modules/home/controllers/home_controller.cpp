@@ -1,18 +1,14 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/common/events/event_bus.h"
-#include "app/common/rest/api/profile_api.h"
 #include "app/common/rest/request_policy.h"
 #include "app/common/session/session.h"
-#include "app/common/storage/storage.h"
+#include "app/common/session/session_lifecycle.h"
 #include "app/common/util/device_info.h"
 #include "app/common/util/utils.h"
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
 #include "app/core/route_names.h"
-#include "app/core/timing.h"
-#include "app/data/json_reader.h"
-#include "app/data/read_record.h"
 #include "app/modules/home/controllers/home_logging.h"
 #include "app/modules/home/controllers/lecture_from_environment.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
@@ -36,7 +32,13 @@ const QString kSelected = QStringLiteral("isSelected");
 
 HomeController::HomeController(QObject* parent)
     : Controller(parent), m_sidebarMenu(SidebarMenu::sidebarMenuItems()),
-      m_mobileMenu(SidebarMenu::mobileMenuItems()) {
+      m_mobileMenu(SidebarMenu::mobileMenuItems()), m_sidebarEntries(this), m_mobileEntries(this) {
+    m_sidebarEntries.setItems(m_sidebarMenu);
+    m_mobileEntries.setItems(m_mobileMenu);
+    connect(this, &HomeController::sidebarMenuChanged, this,
+            [this] { m_sidebarEntries.setItems(m_sidebarMenu); });
+    connect(this, &HomeController::mobileMenuChanged, this,
+            [this] { m_mobileEntries.setItems(m_mobileMenu); });
     // The parts live in the registry for the whole process, like this controller; the start-up
     // bindings made them.
     Registry& r = Registry::instance();
@@ -47,6 +49,17 @@ HomeController::HomeController(QObject* parent)
             [] { mainAppEventBus().fire(AppEvent::CloseDrawer); });
     m_profile = r.find<ProfileController>();
     m_meeting = r.find<MeetingController>();
+    m_lifecycle = r.find<SessionLifecycle>();
+    connect(m_lifecycle, &SessionLifecycle::profileLoadStarted, this,
+            [this] { setProfileLoading(true); });
+    connect(m_lifecycle, &SessionLifecycle::profileLoadFailed, this,
+            [this] { setProfileLoading(false); });
+    connect(m_lifecycle, &SessionLifecycle::profileLoaded, this, [this](const ProfileData& data) {
+        if (!applyProfile(data)) {
+            qCWarning(lcHome) << "profile load failed: the profile has no dynamic_options";
+            setProfileLoading(false);
+        }
+    });
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
     connect(&Navigator::instance(), &Navigator::routeChanged, this, &HomeController::followRoute);
 }
@@ -64,23 +77,7 @@ void HomeController::onReady() {
 }
 
 void HomeController::verifyUserAuthAndGetUserProfile() {
-    mainAppEventBus().listen(this, [this](AppEvent::Kind kind) {
-        if (kind == AppEvent::LoginSuccess) {
-            onLoginSuccess();
-        }
-    });
-}
-
-void HomeController::onLoginSuccess() {
-    QString token;
-    try {
-        token = Storage::getValue().value_or(QString());
-    } catch (const std::exception& e) {
-        qCWarning(lcHome) << "the token store cannot be read:" << e.what();
-    }
-    Session::instance().begin(token);
-    Navigator::instance().offNamed(QString::fromLatin1(Routes::home));
-    getUserProfile();
+    m_lifecycle->followSignIns();
 }
 
 void HomeController::onEvent(AppEvent::Kind kind) {
@@ -99,42 +96,7 @@ void HomeController::setProfileLoading(bool loading) {
 }
 
 void HomeController::getUserProfile() {
-    setProfileLoading(true);
-    bool hasToken = false;
-    try {
-        hasToken = Storage::getValue().has_value();
-    } catch (const std::exception& e) {
-        qCWarning(lcHome) << "the token store cannot be read:" << e.what();
-    }
-    if (!hasToken) {
-        // No request goes out without a session.
-        qCDebug(lcHome) << "profile not loaded: no session token";
-        setProfileLoading(false);
-        return;
-    }
-    const quint64 generation = Session::instance().generation();
-    api::getProfile()->then(this, [this, generation](const ApiResult& result) {
-        if (!Session::instance().isCurrent(generation)) {
-            return; // the session ended while the profile was on its way
-        }
-        Read<UserProfile> answer = readRecord<UserProfile>(result);
-        if (!answer) {
-            qCWarning(lcHome) << "profile load failed:" << answer.error();
-            setProfileLoading(false);
-            return;
-        }
-        auto profile = std::make_shared<const UserProfile>(std::move(*answer));
-        Session::instance().setProfile(profile);
-        if (!profile->data) {
-            qCWarning(lcHome) << "profile load failed: the profile has no data block";
-            setProfileLoading(false);
-            return;
-        }
-        if (!applyProfile(*profile->data)) {
-            qCWarning(lcHome) << "profile load failed: the profile has no dynamic_options";
-            setProfileLoading(false);
-        }
-    });
+    m_lifecycle->loadProfile();
 }
 
 bool HomeController::applyProfile(const ProfileData& data) {
@@ -283,18 +245,7 @@ void HomeController::filterMenuItems(const QString& query) {
 }
 
 void HomeController::logOut() {
-    Session::instance().end();
-    try {
-        Storage::clearStorage();
-    } catch (const std::exception& e) {
-        qCWarning(lcHome) << "the token store cannot be cleared:" << e.what();
-    }
-    Timing::current().singleShot(100, this, [] {
-        Navigator::instance().offAllNamed(QString::fromLatin1(Routes::loginView));
-    });
-    if (m_startUpBindings) {
-        m_startUpBindings();
-    }
+    m_lifecycle->logOut();
 }
 
 void HomeController::showLogoutAppDialog() {

@@ -2,6 +2,7 @@
 
 #include "app/common/events/app_event.h"
 #include "app/core/controller.h"
+#include "app/modules/home/controllers/menu_list_model.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
@@ -10,18 +11,20 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <functional>
 #include <qqmlintegration.h>
 
 namespace qemi {
 
 struct ProfileData;
+class SessionLifecycle;
 
 // The hub of the home screen, registered for the whole process: the menu and the navigation
-// between the home screen's sections, the headline, the profile load at sign-in and the home
-// frame. The session's per-feature state lives in the parts it references (the video catalogue,
-// the players, the profile page's values, joining a meeting: permanent registrations of their
-// own); each part clears itself when the Session ends.
+// between the home screen's sections, the headline, and what the home frame shows of the
+// student's profile. The session itself (its start at sign-in, the profile request, logout) is
+// the SessionLifecycle's; the operations below that name them hand over to it. The session's
+// per-feature state lives in the parts it references (the video catalogue, the players, the
+// profile page's values, joining a meeting: permanent registrations of their own); each part
+// clears itself when the Session ends.
 class HomeController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +34,10 @@ class HomeController : public qemi::Controller {
     Q_PROPERTY(qemi::ProfileController* profile READ profile CONSTANT)
     // Joining a meeting: the header's button reads and calls it.
     Q_PROPERTY(qemi::MeetingController* meeting READ meeting CONSTANT)
-    Q_PROPERTY(QVariantList sidebarMenu READ sidebarMenu NOTIFY sidebarMenuChanged)
-    Q_PROPERTY(QVariantList mobileMenu READ mobileMenu NOTIFY mobileMenuChanged)
+    // The sidebar's entries and the mobile tiles as rows; they follow the menus (sidebarMenu(),
+    // mobileMenu()).
+    Q_PROPERTY(qemi::MenuListModel* sidebarMenu READ sidebarEntries CONSTANT)
+    Q_PROPERTY(qemi::MenuListModel* mobileMenu READ mobileEntries CONSTANT)
     Q_PROPERTY(QString appTileHeadline READ appTileHeadline NOTIFY appTileHeadlineChanged)
     Q_PROPERTY(bool isProfileLoading READ isProfileLoading NOTIFY updated)
     Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
@@ -58,8 +63,8 @@ public:
     // Subscribes to LoginSuccess: each one starts the Session with the stored token, replaces
     // the top route with "/home" and loads the profile.
     void verifyUserAuthAndGetUserProfile();
-    // Loads the profile and everything derived from it. A failed step stops the load; what the
-    // earlier steps set stays.
+    // Loads the profile and everything derived from it. A failed load changes nothing but the
+    // loading indicator; a profile without dynamic options shows only the greeting.
     Q_INVOKABLE void getUserProfile();
     // Reads the device identity into the Session.
     void getUserToken();
@@ -77,10 +82,6 @@ public:
     // Ends the Session, clears the token store, runs the start-up bindings again and, 100 ms
     // later, leaves the sign-in screen alone on the top-level navigator.
     Q_INVOKABLE void logOut();
-    // The start-up bindings that logout runs again (given by the application's bindings).
-    void setStartUpBindings(std::function<void()> bindings) {
-        m_startUpBindings = std::move(bindings);
-    }
     // Asks the home screen to show the logout dialog.
     Q_INVOKABLE void showLogoutAppDialog();
     // The sidebar's Videos entry opened (fires SetVideo) or closed (fires
@@ -98,6 +99,8 @@ public:
     MeetingController* meeting() const { return m_meeting; }
     const QVariantList& sidebarMenu() const { return m_sidebarMenu; }
     const QVariantList& mobileMenu() const { return m_mobileMenu; }
+    MenuListModel* sidebarEntries() { return &m_sidebarEntries; }
+    MenuListModel* mobileEntries() { return &m_mobileEntries; }
     const QString& appTileHeadline() const { return m_appTileHeadline; }
     bool isProfileLoading() const { return m_isProfileLoading; }
     const QString& userName() const { return m_userName; }
@@ -119,8 +122,8 @@ signals:
 
 private:
     void onEvent(AppEvent::Kind kind);
-    void onLoginSuccess();
-    // False when the profile has no dynamic_options: the load ends failed after the greeting.
+    // A loaded profile in the home frame and its parts. False when the profile has no
+    // dynamic_options: the load ends failed after the greeting.
     bool applyProfile(const ProfileData& profile);
     void endSession();
     void setProfileLoading(bool loading);
@@ -139,6 +142,8 @@ private:
     MeetingController* m_meeting = nullptr;
     QVariantList m_sidebarMenu;
     QVariantList m_mobileMenu;
+    MenuListModel m_sidebarEntries;
+    MenuListModel m_mobileEntries;
     bool m_videoExpansionExpanded = false;
     QString m_appTileHeadline = QStringLiteral("Welcome");
     bool m_isProfileLoading = false;
@@ -146,7 +151,7 @@ private:
     bool m_frameAttached = false;
     // Set while a menu click navigates: the click chooses the entry itself.
     bool m_choosingEntry = false;
-    std::function<void()> m_startUpBindings;
+    SessionLifecycle* m_lifecycle = nullptr;
 };
 
 } // namespace qemi

@@ -55,10 +55,13 @@ Item {
                 columnSpacing: 0
 
                 Repeater {
-                    model: page.controller ? page.controller.mobileMenu : []
+                    model: page.controller ? page.controller.mobileMenu : null
                     delegate: Item {
                         id: slot
-                        required property var modelData
+                        required property int index
+                        required property int entryId
+                        required property string title
+                        required property string iconImage
                         objectName: "mobileTile"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 120
@@ -75,14 +78,14 @@ Item {
                                 spacing: 6
                                 Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    visible: slot.modelData.iconImage !== ""
+                                    visible: slot.iconImage !== ""
                                     width: 54
                                     height: 54
                                     Image {
                                         anchors.centerIn: parent
                                         width: 48
                                         height: 48
-                                        source: "qrc:/assets/icons/" + slot.modelData.iconImage
+                                        source: "qrc:/assets/icons/" + slot.iconImage
                                                 + "_black.png"
                                         sourceSize.width: 96
                                         sourceSize.height: 96
@@ -90,7 +93,7 @@ Item {
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: slot.modelData.title
+                                    text: slot.title
                                     color: "black"
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 12
@@ -100,11 +103,11 @@ Item {
                             AppClickArea {
                                 anchors.fill: parent
                                 focusRing.radius: 10
-                                Accessible.name: slot.modelData.title
+                                Accessible.name: slot.title
                                 onActivated: {
                                     Navigator.back(0)
-                                    page.controller.updateSidebarMenu(slot.modelData.id,
-                                                                      slot.modelData)
+                                    page.controller.updateSidebarMenu(
+                                        slot.entryId, page.controller.mobileMenu.get(slot.index))
                                 }
                             }
                         }

@@ -249,29 +249,6 @@ void QuizController::clearQuizDetail() {
     setAnswers({});
 }
 
-QVariantList QuizController::questions() const {
-    QVariantList list;
-    if (!m_quizDetail) {
-        return list;
-    }
-    const QList<Question>& questions = m_quizDetail->data.questions;
-    for (qsizetype i = 0; i < questions.size(); ++i) {
-        QStringList labels;
-        const QStringList& options = questions.at(i).options;
-        for (qsizetype k = 0; k < options.size(); ++k) {
-            labels.append(QChar(static_cast<char16_t>(65 + k)) + QStringLiteral(") ") +
-                          options.at(k));
-        }
-        list.append(QVariantMap{
-            {QStringLiteral("heading"),
-             QStringLiteral("Q%1) ").arg(i + 1) + questions.at(i).question},
-            {QStringLiteral("options"), options},
-            {QStringLiteral("labels"), labels},
-        });
-    }
-    return list;
-}
-
 bool QuizController::allAnswered() const {
     return std::none_of(m_answers.cbegin(), m_answers.cend(),
                         [](const QVariant& entry) { return entry.isNull(); });
@@ -324,6 +301,7 @@ void QuizController::setQuizDetail(std::optional<QuizDetail> detail) {
         return;
     }
     m_quizDetail = std::move(detail);
+    m_questions.setQuestions(m_quizDetail ? m_quizDetail->data.questions : QList<Question>());
     emit quizDetailChanged();
 }
 

@@ -12,7 +12,8 @@
 
 namespace qemi {
 
-QuizController::QuizController(QObject* parent) : Controller(parent), m_quizList(this) {}
+QuizController::QuizController(QObject* parent)
+    : Controller(parent), m_quizList(this), m_questions(this) {}
 
 QuizController::~QuizController() {
     // A controller released with its route leaves no request behind whose answer could still

@@ -5,6 +5,7 @@
 #include "app/core/load_state.h"
 #include "app/data/models/quiz_detail.h"
 #include "app/data/models/quiz_response.h"
+#include "app/modules/quiz/controllers/question_list_model.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
 
 #include <QPointer>
@@ -39,7 +40,8 @@ class QuizController : public qemi::Controller {
         qemi::LoadState::Value detailLoadState READ detailLoadState NOTIFY detailLoadStateChanged)
     Q_PROPERTY(bool hasQuizDetail READ hasQuizDetail NOTIFY quizDetailChanged)
     // One map per question: heading ("Q1) ..."), options (texts) and labels ("A) ...").
-    Q_PROPERTY(QVariantList questions READ questions NOTIFY quizDetailChanged)
+    // The questions of the quiz being attempted; empty without one.
+    Q_PROPERTY(qemi::QuestionListModel* questions READ questions CONSTANT)
     // One entry per question: the chosen option's text, or null while unanswered.
     Q_PROPERTY(QVariantList answers READ answers NOTIFY answersChanged)
     // No entry of answers is null: the Submit button may show.
@@ -91,7 +93,7 @@ public:
     bool hasQuizDetail() const { return m_quizDetail.has_value(); }
     const std::optional<QuizDetail>& quizDetail() const { return m_quizDetail; }
     const std::optional<Quiz>& selectedQuiz() const { return m_selectedQuiz; }
-    QVariantList questions() const;
+    QuestionListModel* questions() { return &m_questions; }
     const QVariantList& answers() const { return m_answers; }
     bool allAnswered() const;
     const QString& remainingTime() const { return m_remainingTime; }
@@ -130,6 +132,7 @@ private:
     // The list.
     std::optional<QuizResponse> m_quizResponse;
     QuizListModel m_quizList;
+    QuestionListModel m_questions;
     LoadState::Value m_loadState = LoadState::Idle;
     bool m_isFirstLoad = true;
     std::unique_ptr<AppTimer> m_fetchTimer;

@@ -94,17 +94,13 @@ Item {
                     visible: !!page.controller && page.controller.hasQuizDetail
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: page.controller ? page.controller.questions : []
+                    model: page.controller ? page.controller.questions : null
                     ScrollBar.vertical: ScrollBar {}
 
                     delegate: QuizQuestion {
                         required property int index
-                        required property var modelData
                         width: ListView.view.width
                         questionIndex: index
-                        heading: modelData.heading
-                        options: modelData.options
-                        labels: modelData.labels
                         chosen: page.answers[index]
                         wide: page.wideOptions
                         optionWidth: Math.min(page.windowWidth * 0.9, width)

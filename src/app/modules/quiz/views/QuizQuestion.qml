@@ -10,9 +10,11 @@ Column {
     objectName: "quizQuestion"
 
     property int questionIndex: 0
-    property string heading
-    property var options: []
-    property var labels: []
+    // The question as the attempt's question list gives it: the heading, the options as sent,
+    // and their lettered labels.
+    required property string heading
+    required property var options
+    required property var labels
     property var chosen
     property bool wide: true
     property real optionWidth: width

@@ -20,8 +20,6 @@ namespace {
 const QString kVideoId = QStringLiteral("videoId");
 const QString kNotes = QStringLiteral("notes");
 const QString kDescription = QStringLiteral("description");
-const QString kIndex = QStringLiteral("index");
-const QString kVideos = QStringLiteral("videos");
 
 const QString kDownloaded =
     QStringLiteral("Your file has been downloaded, Please find them in your Documents.");
@@ -38,20 +36,11 @@ QVariantMap videoMap(const VideoData& v) {
             {kNotes, v.notes}};
 }
 
-QVariantMap categoryMap(const QString& title, int id, int index, int batchId,
-                        const QVariantList& videos) {
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("id"), id},
-            {kIndex, index},
-            {QStringLiteral("batchId"), batchId},
-            {kVideos, videos}};
-}
-
 } // namespace
 
 VideoCatalogueController::VideoCatalogueController(VideoPlaybackController* playback,
                                                    QObject* parent)
-    : Controller(parent), m_playback(playback) {
+    : Controller(parent), m_playback(playback), m_videoCategories(this) {
     // The lecture's info tabs follow the current lecture and the selected tab.
     connect(this, &VideoCatalogueController::selectedVideoInfoTabChanged, this,
             &VideoCatalogueController::lectureInfoChanged);
@@ -69,8 +58,8 @@ void VideoCatalogueController::setVideosLoading(bool loading) {
 }
 
 void VideoCatalogueController::clearCatalogue() {
-    if (!m_videoCategories.isEmpty()) {
-        m_videoCategories.clear();
+    if (m_videoCategories.rowCount() > 0) {
+        m_videoCategories.setCategories({});
         emit videoCategoriesChanged();
     }
     m_loadedCategoryIndices.clear();
@@ -102,11 +91,12 @@ void VideoCatalogueController::getUserVideoCategories() {
         if (!categories) {
             qCWarning(lcCatalogue) << "the categories did not load:" << categories.error();
         } else {
+            QList<VideoCategory> rows = m_videoCategories.rows();
             for (const CourseCategory& c : categories->data) {
-                m_videoCategories.append(categoryMap(
-                    c.title, c.id, static_cast<int>(m_videoCategories.size()), c.batchId, {}));
+                rows.append({c.title, c.id, c.batchId, {}});
             }
             if (!categories->data.isEmpty()) {
+                m_videoCategories.setCategories(rows);
                 emit videoCategoriesChanged();
             }
         }
@@ -141,14 +131,10 @@ void VideoCatalogueController::getCategoryWiseVideos(int categoryId, int batchId
                 for (const VideoData& v : answer->data) {
                     videos.append(videoMap(v));
                 }
-                for (qsizetype j = 0; j < m_videoCategories.size(); ++j) {
-                    const QVariantMap c = m_videoCategories.at(j).toMap();
-                    if (c.value(kIndex).toInt() == index) {
-                        m_videoCategories[j] =
-                            categoryMap(c.value(QStringLiteral("title")).toString(),
-                                        c.value(QStringLiteral("id")).toInt(), static_cast<int>(j),
-                                        c.value(QStringLiteral("batchId")).toInt(), videos);
-                    }
+                QList<VideoCategory> rows = m_videoCategories.rows();
+                if (index >= 0 && index < rows.size()) {
+                    rows[index].videos = videos;
+                    m_videoCategories.setCategories(rows);
                 }
                 emit videoCategoriesChanged();
                 m_loadedCategoryIndices.append(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/controller.h"
+#include "app/modules/videos/controllers/video_category_list_model.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class VideoCatalogueController : public qemi::Controller {
     QML_ELEMENT
     QML_UNCREATABLE("found through the registry")
     Q_PROPERTY(qemi::VideoPlaybackController* playback READ playback CONSTANT)
-    Q_PROPERTY(QVariantList videoCategories READ videoCategories NOTIFY videoCategoriesChanged)
+    // The course categories, one row per category; a row's index is the category's index.
+    Q_PROPERTY(qemi::VideoCategoryListModel* videoCategories READ videoCategories CONSTANT)
     Q_PROPERTY(bool isVideosLoading READ isVideosLoading NOTIFY isVideosLoadingChanged)
     Q_PROPERTY(
         int loadingCategoryIndex READ loadingCategoryIndex NOTIFY loadingCategoryIndexChanged)
@@ -62,7 +64,7 @@ public:
     Q_INVOKABLE void downloadFileByUrl(const QString& url);
 
     VideoPlaybackController* playback() const { return m_playback; }
-    const QVariantList& videoCategories() const { return m_videoCategories; }
+    VideoCategoryListModel* videoCategories() { return &m_videoCategories; }
     bool isVideosLoading() const { return m_isVideosLoading; }
     int loadingCategoryIndex() const { return m_loadingCategoryIndex; }
     const QList<int>& loadedCategoryIndices() const { return m_loadedCategoryIndices; }
@@ -80,6 +82,7 @@ public:
     static QString documentsPath();
 
 signals:
+    // The catalogue's rows changed (emptied, filled, or a category's lectures arrived).
     void videoCategoriesChanged();
     void isVideosLoadingChanged();
     void loadingCategoryIndexChanged();
@@ -99,7 +102,7 @@ private:
     void endSession();
 
     VideoPlaybackController* m_playback;
-    QVariantList m_videoCategories;
+    VideoCategoryListModel m_videoCategories;
     bool m_isVideosLoading = false;
     int m_loadingCategoryIndex = 0;
     QList<int> m_loadedCategoryIndices;

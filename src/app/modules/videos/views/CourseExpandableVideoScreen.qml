@@ -12,7 +12,6 @@ Item {
     objectName: "courseExpandableVideoScreen"
 
     required property VideoCatalogueController controller
-    readonly property var categories: controller ? controller.videoCategories : []
 
     Flickable {
         id: scroller
@@ -37,7 +36,7 @@ Item {
             }
 
             Item {
-                visible: page.categories.length === 0
+                visible: !page.controller || page.controller.videoCategories.count === 0
                 width: column.width
                 height: visible ? emptyText.implicitHeight + 12 : 0
                 Text {
@@ -52,16 +51,20 @@ Item {
             }
 
             Repeater {
-                // By count: a category's tile stays (open or closed) when its lectures arrive.
-                model: page.categories.length
+                // A category's tile stays (open or closed) when its lectures arrive: only its
+                // row changes.
+                model: page.controller ? page.controller.videoCategories : null
 
                 Item {
                     id: holder
                     required property int index
-                    readonly property var modelData: page.categories[index]
+                    required property string title
+                    required property int categoryId
+                    required property int batchId
+                    required property var videos
                     readonly property bool loadingHere: !!page.controller
                         && page.controller.isVideosLoading
-                        && page.controller.loadingCategoryIndex === modelData.index
+                        && page.controller.loadingCategoryIndex === holder.index
                     width: column.width
                     height: tile.implicitHeight + 12
 
@@ -72,10 +75,10 @@ Item {
                         width: parent.width
                         headerColor: AppColors.appPrimaryDeepColor
                         textColor: "white"
-                        title: holder.modelData.title
-                        onToggle: page.controller.getCategoryWiseVideos(holder.modelData.id,
-                                                                        holder.modelData.batchId,
-                                                                        holder.modelData.index)
+                        title: holder.title
+                        onToggle: page.controller.getCategoryWiseVideos(holder.categoryId,
+                                                                        holder.batchId,
+                                                                        holder.index)
 
                         Item {
                             visible: holder.loadingHere
@@ -87,7 +90,7 @@ Item {
                             }
                         }
                         Repeater {
-                            model: holder.loadingHere ? [] : holder.modelData.videos
+                            model: holder.loadingHere ? [] : holder.videos
                             LectureRow {
                                 required property int index
                                 text: LectureRows.numberedTitle(index, video.title)

@@ -11,7 +11,8 @@ Item {
     id: button
 
     property string title: "Videos"
-    property var categories: []
+    // The course categories (the catalogue's videoCategories).
+    property VideoCategoryListModel categories: null
     property bool isSelected: false
     required property VideoCatalogueController catalogue
     property bool expanded: false
@@ -111,13 +112,17 @@ Item {
         visible: button.openness > 0
 
         Repeater {
-            // By count: a category's tile stays (open or closed) when its lectures arrive.
-            model: button.categories.length
+            // A category's tile stays (open or closed) when its lectures arrive: only its row
+            // changes.
+            model: button.categories
 
             Item {
                 id: holder
                 required property int index
-                readonly property var modelData: button.categories[index]
+                required property string title
+                required property int categoryId
+                required property int batchId
+                required property var videos
                 width: children_.width
                 height: tile.implicitHeight + 12
 
@@ -128,13 +133,13 @@ Item {
                     width: parent.width
                     headerColor: AppColors.assignmentRedColor
                     textColor: "white"
-                    title: holder.modelData.title
-                    onToggle: button.catalogue.getCategoryWiseVideos(holder.modelData.id,
-                                                                      holder.modelData.batchId,
-                                                                      holder.modelData.index)
+                    title: holder.title
+                    onToggle: button.catalogue.getCategoryWiseVideos(holder.categoryId,
+                                                                      holder.batchId,
+                                                                      holder.index)
 
                     Repeater {
-                        model: holder.modelData.videos
+                        model: holder.videos
                         LectureRow {
                             required property var modelData
                             video: modelData

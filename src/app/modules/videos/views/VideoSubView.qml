@@ -26,7 +26,7 @@ Item {
         objectName: "videosEmptyText"
         anchors.centerIn: parent
         visible: !page.loading && !page.hasLecture
-        text: page.controller && page.controller.videoCategories.length > 0
+        text: page.controller && page.controller.videoCategories.count > 0
               ? "Select your video to play" : "No Videos Found"
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.titleMedium

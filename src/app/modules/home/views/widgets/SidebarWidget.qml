@@ -37,17 +37,21 @@ Rectangle {
             Layout.leftMargin: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            // By count: the entries (and the open Videos entry with its open categories) stay
-            // when the menu's selection changes.
-            model: sidebar.home.sidebarMenu.length
+            // The entries (and the open Videos entry with its open categories) stay when the
+            // menu's selection changes: only the entries whose mark changed are redrawn.
+            model: sidebar.home.sidebarMenu
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             delegate: Item {
                 id: entry
                 required property int index
-                readonly property var modelData: sidebar.home.sidebarMenu[index]
-                readonly property bool hidden: modelData.hidden
-                readonly property bool isVideos: modelData.expands
+                required property int entryId
+                required property string title
+                required property string iconImage
+                required property bool isSelected
+                required property bool expands
+                required property bool hidden
+                readonly property bool isVideos: expands
                 objectName: "sidebarEntry"
                 width: entries.width
                 height: hidden ? 0 : isVideos ? videoButton.implicitHeight : 56
@@ -59,10 +63,10 @@ Rectangle {
                     visible: entry.isVideos
                     width: parent.width
                     height: implicitHeight
-                    title: entry.modelData.title
+                    title: entry.title
                     catalogue: sidebar.home.catalogue
                     categories: sidebar.home.catalogue.videoCategories
-                    isSelected: entry.modelData.isSelected
+                    isSelected: entry.isSelected
                     expanded: sidebar.home.videoExpansionExpanded
                     onToggled: (open) => sidebar.home.toggleVideoExpansion(open)
                 }
@@ -70,7 +74,7 @@ Rectangle {
                 Rectangle {
                     objectName: "selectedBand"
                     anchors.fill: row
-                    visible: entry.modelData.isSelected && !entry.isVideos
+                    visible: entry.isSelected && !entry.isVideos
                     color: AppColors.assignmentRedColor
                     radius: 10
                     // Square on the right: the band runs into the sidebar's edge.
@@ -94,19 +98,19 @@ Rectangle {
                         Layout.leftMargin: 14
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
-                        source: "qrc:/assets/icons/" + entry.modelData.iconImage + ".png"
+                        source: "qrc:/assets/icons/" + entry.iconImage + ".png"
                         sourceSize.width: 48
                         sourceSize.height: 48
                     }
                     Text {
                         objectName: "sidebarEntryTitle"
                         Layout.fillWidth: true
-                        text: entry.modelData.title
+                        text: entry.title
                         elide: Text.ElideRight
                         color: "white"
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 16
-                        font.weight: entry.modelData.isSelected ? Font.DemiBold : Font.Normal
+                        font.weight: entry.isSelected ? Font.DemiBold : Font.Normal
                     }
                 }
 
@@ -115,10 +119,10 @@ Rectangle {
                     anchors.fill: row
                     enabled: !entry.isVideos
                     focusRing.radius: 10
-                    Accessible.name: entry.modelData.title
-                    Accessible.selected: entry.modelData.isSelected
-                    onActivated: sidebar.home.updateSidebarMenu(entry.modelData.id,
-                                                                entry.modelData)
+                    Accessible.name: entry.title
+                    Accessible.selected: entry.isSelected
+                    onActivated: sidebar.home.updateSidebarMenu(
+                                     entry.entryId, sidebar.home.sidebarMenu.get(entry.index))
                     // Tab onto an entry below the fold brings it into view.
                     onActiveFocusChanged: if (activeFocus)
                                               entries.positionViewAtIndex(entry.index,
