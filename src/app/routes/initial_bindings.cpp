@@ -6,6 +6,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
+#include "app/modules/videos/controllers/lecture_resume.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
@@ -19,8 +20,11 @@ void InitialBindings::dependencies() {
     // page's values, joining a meeting, the session), then the home controller that finds them.
     auto* playback =
         r.ensure<VideoPlaybackController>([] { return new VideoPlaybackController; }, true);
-    r.ensure<VideoCatalogueController>(
+    auto* catalogue = r.ensure<VideoCatalogueController>(
         [playback] { return new VideoCatalogueController(playback); }, true);
+    // Where each lecture was left, and the student's speed and volume.
+    r.ensure<LectureResume>(
+        [playback, catalogue] { return new LectureResume(playback, catalogue); }, true);
     r.ensure<ProfileController>([] { return new ProfileController; }, true);
     r.ensure<MeetingController>([] { return new MeetingController; }, true);
     // The session from sign-in to logout; logout runs these bindings again.
