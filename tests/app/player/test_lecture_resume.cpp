@@ -95,9 +95,18 @@ private slots:
         QCOMPARE(QFile::permissions(resume()->filePath()) & others, QFileDevice::Permissions());
         signInAgain();
         openLecture(second()); // another lecture between
+        // Every place the player reports after opening: it jumps to 00:15 and plays on from
+        // there, never through the seconds before.
+        QList<double> reported;
+        const QMetaObject::Connection watch =
+            connect(player(), &VideoPlayer::positionChanged, this,
+                    [this, &reported] { reported << player()->position(); });
         openLecture(first());
         QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 15, 20000);
-        QVERIFY2(player()->position() < 18, qPrintable(QString::number(player()->position())));
+        disconnect(watch);
+        for (double at : reported) {
+            QVERIFY2(at < 1 || (at >= 15 && at < 18), qPrintable(QString::number(at)));
+        }
         // Leaving it for another keeps its new place too.
         openLecture(second());
         QVERIFY(resume()->keptPosition(PortalSeed::videoWelcomeLecture).value_or(0) >= 15);
