@@ -6,6 +6,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
+#include "app/modules/quiz/controllers/quiz_outbox.h"
 #include "app/modules/videos/controllers/lecture_resume.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
@@ -25,6 +26,8 @@ void InitialBindings::dependencies() {
     // Where each lecture was left, and the student's speed and volume.
     r.ensure<LectureResume>(
         [playback, catalogue] { return new LectureResume(playback, catalogue); }, true);
+    // Quiz answers that did not reach the portal, sent again from the sign-in on.
+    r.ensure<QuizOutbox>([] { return new QuizOutbox; }, true);
     r.ensure<ProfileController>([] { return new ProfileController; }, true);
     r.ensure<MeetingController>([] { return new MeetingController; }, true);
     // The session from sign-in to logout; logout runs these bindings again.

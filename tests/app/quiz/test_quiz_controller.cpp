@@ -1,11 +1,14 @@
+#include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/modules/home/home_routes.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
+#include "app/modules/quiz/controllers/quiz_outbox.h"
 #include "model_rows.h"
 #include "quiz_fixture.h"
 #include "test_waits.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -71,6 +74,15 @@ class TestQuizController : public QObject {
         }
     }
     QJsonArray lastAnswer() const { return m_portal.quizSubmissions().last().answer; }
+    // The status a quiz's card shows.
+    QString cardStatus(int quizId) const {
+        for (const QVariant& row : test::modelRows(m_quiz->quizList())) {
+            if (row.toMap().value("quizId").toInt() == quizId) {
+                return row.toMap().value("status").toString();
+            }
+        }
+        return {};
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
@@ -501,13 +513,90 @@ private slots:
         QVERIFY(m_quiz->hasQuizDetail());
         QCOMPARE(m_quiz->answers(), QVariantList({QVariant(), QVariant(), "Yes"}));
         QVERIFY(m_quiz->isCountdownRunning());
+        QCOMPARE(cardStatus(PortalSeed::quizOpenOneMinute), QString("Waiting to be sent"));
         m_portal.clearFaults();
         // (A dropped answer may have reached the portal: it counts the requests it received.)
         const qsizetype sent = m_portal.requests("/api/quiz/submit").size();
-        tick(61);
+        // The same answers go again 5 s later; the portal takes them and the attempt ends.
+        m_timing->advance(QuizOutbox::delayMs(0));
         QTRY_COMPARE(m_portal.requests("/api/quiz/submit").size(), sent + 1);
-        QTRY_COMPARE(m_portal.quizSubmissions().last().message, QString("Auto Submited"));
+        QTRY_VERIFY(!m_quiz->hasQuizDetail());
+        QCOMPARE(m_portal.quizSubmissions().last().message, QString("User Submited"));
         QCOMPARE(lastAnswer(), QJsonArray({QJsonValue::Null, QJsonValue::Null, "Yes"}));
+        QVERIFY(!m_quiz->isCountdownRunning());
+        tick(61); // nothing more goes: the countdown ended with the attempt
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(m_portal.requests("/api/quiz/submit").size(), sent + 1);
+    }
+
+    // The portal fails three times (the submission and two resends, 5 s and 15 s after), then
+    // takes the third resend 60 s later: exactly one submission is accepted, with the answers,
+    // and the card says "Waiting to be sent" until then.
+    void failedSubmissionIsSentAgainUntilAccepted() {
+        openQuiz();
+        start(PortalSeed::quizOpen); // ten minutes: no time-out meanwhile
+        m_quiz->updateUserAnswers(0, "#menu");
+        Fault failing = Fault::httpStatus(500);
+        failing.times = 3;
+        m_portal.setFault("/api/quiz/submit", failing);
+        m_quiz->submitQuizNow(false);
+        QTRY_VERIFY(!m_quiz->isSubmitting());
+        for (int tries = 0; tries < 3; ++tries) {
+            QCOMPARE(m_portal.requests("/api/quiz/submit").size(), tries + 1);
+            QCOMPARE(cardStatus(PortalSeed::quizOpen), QString("Waiting to be sent"));
+            m_timing->advance(QuizOutbox::delayMs(tries) - 1);
+            QVERIFY(test::waitForNetworkIdle());
+            QCOMPARE(m_portal.requests("/api/quiz/submit").size(), tries + 1); // not before
+            m_timing->advance(1);
+            QTRY_COMPARE(m_portal.requests("/api/quiz/submit").size(), tries + 2);
+            QVERIFY(test::waitForNetworkIdle());
+        }
+        QCOMPARE(m_portal.quizSubmissions().size(), 1);
+        QCOMPARE(lastAnswer(),
+                 QJsonArray({"#menu", QJsonValue::Null, QJsonValue::Null, QJsonValue::Null}));
+        QTRY_VERIFY(!m_quiz->hasQuizDetail());
+        QVERIFY(toastTitles().endsWith(kSubmitted));
+        QTRY_VERIFY(cardStatus(PortalSeed::quizOpen) != "Waiting to be sent");
+        m_timing->advance(QuizOutbox::delayMs(3));
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(m_portal.requests("/api/quiz/submit").size(), 4);
+    }
+
+    // What the portal refuses (a 4xx other than 401, 408 and 429) is not sent again.
+    void refusedSubmissionIsNotSentAgain() {
+        openQuiz();
+        start(PortalSeed::quizOpenOneMinute);
+        m_portal.setFault("/api/quiz/submit", Fault::httpStatus(422));
+        m_quiz->submitQuizNow(false);
+        QTRY_VERIFY(!m_quiz->isSubmitting());
+        m_portal.clearFaults();
+        m_timing->advance(QuizOutbox::delayMs(0));
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(m_portal.requests("/api/quiz/submit").size(), 1);
+        QCOMPARE(cardStatus(PortalSeed::quizOpenOneMinute), QString("Not Submitted"));
+    }
+
+    // A submission still waiting when the session ends goes at once when the student signs in
+    // again (it was kept in the student's own file).
+    void waitingSubmissionGoesAtTheNextSignIn() {
+        QVERIFY(qemi::test::signIn(m_portal));
+        openQuiz();
+        start(PortalSeed::quizOpenOneMinute);
+        m_quiz->updateUserAnswers(1, "color");
+        m_portal.setFault("/api/quiz/submit", Fault::httpStatus(503));
+        m_quiz->submitQuizNow(false);
+        QTRY_VERIFY(!m_quiz->isSubmitting());
+        auto* outbox = Registry::instance().find<QuizOutbox>();
+        QVERIFY(QFile::exists(outbox->filePath()));
+        Session::instance().end();
+        m_portal.clearFaults();
+        const qsizetype sent = m_portal.requests("/api/quiz/submit").size();
+        QVERIFY(qemi::test::signIn(m_portal));
+        m_timing->advance(0); // due at once
+        QTRY_COMPARE(m_portal.requests("/api/quiz/submit").size(), sent + 1);
+        QTRY_COMPARE(m_portal.quizSubmissions().size(), 1);
+        QCOMPARE(lastAnswer(), QJsonArray({QJsonValue::Null, "color", QJsonValue::Null}));
+        QTRY_VERIFY(!QFile::exists(outbox->filePath()));
     }
 
     // One submission at a time: a second Submit, the cancel dialog's "Yes" or a time-out while
@@ -629,9 +718,15 @@ private slots:
         tick();
         QCOMPARE(m_quiz->remainingTime(), QString("00:10:00"));
         tick(600);
-        QTRY_COMPARE(m_portal.quizSubmissions().size(), 1);
-        QCOMPARE(m_portal.quizSubmissions().first().quizId, PortalSeed::quizOpen);
-        QCOMPARE(lastAnswer().size(), 4);
+        QTRY_COMPARE(m_portal.quizSubmissions().size(), 2);
+        // The first attempt's answers, which the portal could not take at its time-out, went
+        // again 5 s later; the new attempt's are a submission of their own.
+        QHash<qint64, QJsonArray> answers;
+        for (const QuizSubmission& submission : m_portal.quizSubmissions()) {
+            answers.insert(submission.quizId, submission.answer);
+        }
+        QCOMPARE(answers.value(PortalSeed::quizOpenOneMinute).first(), QJsonValue("#menu"));
+        QCOMPARE(answers.value(PortalSeed::quizOpen).size(), 4);
     }
 
     // "Start" while an attempt runs leads back to it: no second countdown, answers kept.

@@ -1,9 +1,13 @@
+#include "app/common/values/app_colors.h"
 #include "app/core/manual_timing.h"
+#include "app/modules/quiz/controllers/quiz_outbox.h"
 #include "home_window.h"
+#include "model_rows.h"
 #include "quiz_fixture.h"
 #include "test_waits.h"
 #include "window_test.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -279,6 +283,54 @@ private slots:
         m_timing.advance(62 * QuizController::kTickMs);
         QTRY_COMPARE(m_portal.quizSubmissions().size(), 2);
         QCOMPARE(m_portal.quizSubmissions().last().answer.last(), QJsonValue("Yes"));
+    }
+
+    // Answers waiting to be sent again show on their quiz's card, in a blue chip, until the
+    // portal has answered them.
+    void waitingAnswersShowOnTheirCard() {
+        // The attempt before has ended, and its success has brought the home page: every event
+        // fired before this one has been delivered once this one is.
+        QTRY_VERIFY(!m_quiz->hasQuizDetail());
+        test::EventLog events;
+        mainAppEventBus().fire(AppEvent::CloseDrawer);
+        QTRY_VERIFY(events.kinds.contains(AppEvent::CloseDrawer));
+        openSection(SidebarMenu::quiz);
+        QTRY_VERIFY(!shown("quizCard").isEmpty());
+        // A quiz the portal has no verdict for, whose answers failed to go.
+        qint64 quizId = 0;
+        for (const QVariant& row : test::modelRows(m_quiz->quizList())) {
+            if (row.toMap().value("status") != "Submitted") {
+                quizId = row.toMap().value("quizId").toLongLong();
+                break;
+            }
+        }
+        QVERIFY(quizId != 0);
+        auto* outbox = Registry::instance().find<QuizOutbox>();
+        outbox->keep(
+            {quizId, QString::number(PortalSeed::batchId), QJsonArray{"a"}, "User Submited", 0});
+        const auto waitingChips = [this] {
+            QList<QQuickItem*> chips;
+            for (QQuickItem* chip : shown("quizStatusChip")) {
+                const QQuickItem* text = chip->childItems().value(0);
+                if (text && text->property("text") == "Waiting to be sent") {
+                    chips << chip;
+                }
+            }
+            return chips;
+        };
+        QTRY_COMPARE(waitingChips().size(), 1);
+        QCOMPARE(waitingChips().first()->property("color").value<QColor>(),
+                 QColor::fromRgba(AppColors::kAssignmentBlueColor));
+        saveShot("quiz-waiting-1280x800");
+        resize(500);
+        QTRY_COMPARE(waitingChips().size(), 1);
+        saveShot("quiz-waiting-500x800");
+        resize(1280);
+        const qsizetype sent = m_portal.requests("/api/quiz/submit").size();
+        m_timing.advance(QuizOutbox::delayMs(0));
+        QTRY_COMPARE(m_portal.requests("/api/quiz/submit").size(), sent + 1);
+        QTRY_VERIFY(!outbox->isWaiting(quizId));
+        QTRY_VERIFY(waitingChips().isEmpty());
     }
 };
 

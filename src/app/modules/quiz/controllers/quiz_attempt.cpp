@@ -181,6 +181,11 @@ void QuizController::submitQuizNow(bool isAuto) {
         qCInfo(lcQuiz) << "a submission is already running; this one is not sent";
         return;
     }
+    const qint64 quizId = m_quizDetail->data.id;
+    if (m_outbox && m_outbox->isSending(quizId)) {
+        qCInfo(lcQuiz) << "these answers are being sent again already; this submission is not sent";
+        return;
+    }
     fillAnswersIfEmpty();
     QJsonArray answer;
     for (const QVariant& entry : m_answers) {
@@ -188,6 +193,13 @@ void QuizController::submitQuizNow(bool isAuto) {
     }
     const QString message =
         isAuto ? QStringLiteral("Auto Submited") : QStringLiteral("User Submited");
+    m_lastSubmission =
+        QuizOutbox::Submission{quizId, m_quizDetail->data.batchId, answer, message, 0};
+    if (m_outbox) {
+        // This submission replaces one that waits; none is resent while it runs.
+        m_outbox->forget(quizId);
+        m_outbox->setHeld(true);
+    }
     setSubmitting(true);
     emit updated();
     const quint64 session = m_sessionGeneration;
@@ -204,6 +216,9 @@ void QuizController::submitQuizNow(bool isAuto) {
 void QuizController::onSubmitAnswer(const ApiResult& result) {
     setSubmitting(false);
     emit updated();
+    if (m_outbox) {
+        m_outbox->setHeld(false);
+    }
     // A submission that did not go through after the time ran out is followed by the automatic
     // one at once: the answers are never left unsent.
     const bool autoSubmitNext = std::exchange(m_autoSubmitPending, false);
@@ -217,6 +232,10 @@ void QuizController::onSubmitAnswer(const ApiResult& result) {
         qCDebug(lcQuiz) << "the answers were not submitted:" << result.errorText;
         showNotification(ToastModel::Error, kNotSubmitted);
         mainAppEventBus().fire(AppEvent::SetHome);
+        // Answers the portal did not take are sent again until it answers.
+        if (m_outbox && m_lastSubmission && QuizOutbox::mayResend(result)) {
+            m_outbox->keep(*m_lastSubmission);
+        }
         submitAutomatically();
         return;
     }
@@ -234,6 +253,14 @@ void QuizController::onSubmitAnswer(const ApiResult& result) {
     showNotification(ToastModel::Success, kSubmitted);
     mainAppEventBus().fire(AppEvent::SetHome);
     clearQuizDetail();
+}
+
+void QuizController::onResentAccepted(qint64 quizId) {
+    if (m_quizDetail && m_quizDetail->data.id == quizId && !m_isSubmitting) {
+        showNotification(ToastModel::Success, kSubmitted);
+        clearQuizDetail();
+    }
+    fetchUserQuiz();
 }
 
 void QuizController::stopQuiz() {

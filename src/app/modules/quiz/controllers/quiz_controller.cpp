@@ -4,6 +4,7 @@
 #include "app/common/rest/api/quiz_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
+#include "app/core/registry.h"
 #include "app/core/timing.h"
 #include "app/data/read_record.h"
 #include "app/modules/quiz/controllers/quiz_logging.h"
@@ -13,7 +14,14 @@
 namespace qemi {
 
 QuizController::QuizController(QObject* parent)
-    : Controller(parent), m_quizList(this), m_questions(this) {}
+    : Controller(parent), m_quizList(this), m_questions(this) {
+    // Submissions that failed are sent again by the outbox, which lives as long as the program.
+    m_outbox = Registry::instance().findIfRegistered<QuizOutbox>();
+    if (m_outbox) {
+        connect(m_outbox, &QuizOutbox::waitingChanged, this, &QuizController::showStatuses);
+        connect(m_outbox, &QuizOutbox::accepted, this, &QuizController::onResentAccepted);
+    }
+}
 
 QuizController::~QuizController() {
     // A controller released with its route leaves no request behind whose answer could still
@@ -21,6 +29,9 @@ QuizController::~QuizController() {
     abortRequests();
     discardTimer(m_fetchTimer);
     discardTimer(m_countdownTimer);
+    if (m_outbox && m_isSubmitting) {
+        m_outbox->setHeld(false);
+    }
 }
 
 void QuizController::abortRequests() {
@@ -67,9 +78,8 @@ void QuizController::fetchUserQuiz() {
         }
         Read<QuizResponse> response = readRecord<QuizResponse>(result);
         if (response) {
-            m_quizList.setQuizzes(response->data,
-                                  QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()));
             m_quizResponse = std::move(*response);
+            showStatuses();
             setLoadState(LoadState::Idle);
         } else {
             qCDebug(lcQuiz) << "quiz list not loaded:" << response.error();
@@ -83,13 +93,18 @@ void QuizController::startFetchingQuizTimer() {
     // Never two polls: a running one is replaced.
     discardTimer(m_fetchTimer);
     // The statuses depend on the clock: the list shows them as of now until the next fetch.
-    if (m_quizResponse) {
-        m_quizList.setQuizzes(m_quizResponse->data,
-                              QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()));
-    }
+    showStatuses();
     m_fetchTimer = Timing::current().createTimer();
     connect(m_fetchTimer.get(), &AppTimer::timeout, this, &QuizController::onPollTick);
     m_fetchTimer->start(kPollIntervalMs, true);
+}
+
+void QuizController::showStatuses() {
+    if (m_quizResponse) {
+        m_quizList.setQuizzes(m_quizResponse->data,
+                              QDateTime::fromMSecsSinceEpoch(Timing::current().nowMs()),
+                              m_outbox ? m_outbox->waitingQuizzes() : QSet<qint64>());
+    }
 }
 
 void QuizController::stopFetchingQuizTimer() {

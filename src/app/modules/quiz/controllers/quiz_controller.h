@@ -7,6 +7,7 @@
 #include "app/data/models/quiz_response.h"
 #include "app/modules/quiz/controllers/question_list_model.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
+#include "app/modules/quiz/controllers/quiz_outbox.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -116,6 +117,11 @@ private:
     void onPollTick();
     void onCountdownTick();
     void onSubmitAnswer(const ApiResult& result);
+    // The list's cards as of now, those whose answers wait to be sent again marked so.
+    void showStatuses();
+    // A resent submission was accepted: the attempt of that quiz, if still open, ends as a
+    // submission the portal took.
+    void onResentAccepted(qint64 quizId);
     void setLoadState(LoadState::Value state);
     void setDetailLoadState(LoadState::Value state);
     void setRemainingTime(const QString& text);
@@ -156,6 +162,9 @@ private:
     bool m_isSubmitting = false;
     QPointer<DioReply> m_detailReply;
     QPointer<DioReply> m_submitReply;
+    // The submission last sent by this page, kept for the outbox when it fails.
+    std::optional<QuizOutbox::Submission> m_lastSubmission;
+    QPointer<QuizOutbox> m_outbox;
 
     // Answers of an earlier detail request or of an ended session are dropped.
     quint64 m_detailGeneration = 0;

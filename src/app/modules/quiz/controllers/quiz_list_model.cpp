@@ -12,6 +12,7 @@ const QString kNA = QStringLiteral("NA");
 const QString kExpired = QStringLiteral("Expired");
 const QString kSubmitted = QStringLiteral("Submitted");
 const QString kNotSubmitted = QStringLiteral("Not Submitted");
+const QString kWaiting = QStringLiteral("Waiting to be sent");
 
 } // namespace
 
@@ -87,6 +88,8 @@ QVariant QuizListModel::data(const QModelIndex& index, int role) const {
         return showMarks;
     case ShowMarksNarrowRole:
         return showMarks && !v.result.isEmpty();
+    case IsWaitingRole:
+        return v.status == kWaiting;
     default:
         return {};
     }
@@ -105,14 +108,20 @@ QHash<int, QByteArray> QuizListModel::roleNames() const {
             {IsExpiredRole, "isExpired"},
             {PassedRole, "passed"},
             {ShowMarksRole, "showMarks"},
-            {ShowMarksNarrowRole, "showMarksNarrow"}};
+            {ShowMarksNarrowRole, "showMarksNarrow"},
+            {IsWaitingRole, "isWaiting"}};
 }
 
-void QuizListModel::setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now) {
+void QuizListModel::setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now,
+                               const QSet<qint64>& waiting) {
     QList<QuizCardValues> next;
     next.reserve(quizzes.size());
     for (const Quiz& quiz : quizzes) {
-        next.append(QuizCardValues::from(quiz, now));
+        QuizCardValues v = QuizCardValues::from(quiz, now);
+        if (waiting.contains(v.quizId) && v.status != kSubmitted) {
+            v.status = kWaiting;
+        }
+        next.append(v);
     }
     syncRows(m_rows, next, [](const QuizCardValues& v) { return v.quizId; });
 }

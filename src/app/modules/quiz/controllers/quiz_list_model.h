@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <qqmlintegration.h>
 
 namespace qemi {
@@ -17,7 +18,7 @@ struct QuizCardValues {
     QString description;
     QString time;
     QString dueDate; // formatted; empty when the portal's date does not parse
-    QString status;  // "Not Submitted", "Submitted" or "Expired"
+    QString status;  // "Not Submitted", "Submitted", "Expired" or "Waiting to be sent"
     QString marks;   // the obtained marks, or "NA"
     QString result;  // the verdict, or "NA"
 
@@ -43,11 +44,12 @@ public:
         StatusRole,
         MarksRole,
         ResultRole,
-        IsOpenRole,         // "Start" instead of the status chip
-        IsExpiredRole,      // the chip in red
-        PassedRole,         // the marks line in green
-        ShowMarksRole,      // the marks line of the wide card
-        ShowMarksNarrowRole // the marks line of the narrow card
+        IsOpenRole,          // "Start" instead of the status chip
+        IsExpiredRole,       // the chip in red
+        PassedRole,          // the marks line in green
+        ShowMarksRole,       // the marks line of the wide card
+        ShowMarksNarrowRole, // the marks line of the narrow card
+        IsWaitingRole        // the answers wait to be sent again: the chip in blue
     };
     Q_ENUM(Role)
 
@@ -60,7 +62,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now);
+    // waiting: the quizzes whose answers wait to be sent again; their cards say so until the
+    // portal has them.
+    void setQuizzes(const QList<Quiz>& quizzes, const QDateTime& now,
+                    const QSet<qint64>& waiting = {});
     const QList<QuizCardValues>& rows() const { return m_rows; }
 
 private:

@@ -19,6 +19,8 @@ Item {
     property string cardResult
     property bool open: false
     property bool expired: false
+    // The answers wait to be sent again.
+    property bool waiting: false
     property bool pass: false
     property bool marksShown: false
     property bool marksShownNarrow: false
@@ -81,6 +83,7 @@ Item {
                     visible: card.wide
                     open: card.open
                     expired: card.expired
+                    waiting: card.waiting
                     status: card.cardStatus
                     onStartPressed: card.startPressed()
                 }
@@ -156,6 +159,7 @@ Item {
                 visible: !card.wide
                 open: card.open
                 expired: card.expired
+                waiting: card.waiting
                 status: card.cardStatus
                 onStartPressed: card.startPressed()
             }
@@ -193,6 +197,7 @@ Item {
         id: quizAction
         property bool open
         property bool expired
+        property bool waiting
         property string status
         signal startPressed()
         implicitWidth: open ? startButton.implicitWidth : chip.implicitWidth
@@ -216,7 +221,9 @@ Item {
             implicitWidth: chipText.implicitWidth + 16
             implicitHeight: chipText.implicitHeight + 8
             radius: 4
-            color: quizAction.expired ? AppColors.assignmentRedColor : AppColors.assignmentGreenColor
+            color: quizAction.expired ? AppColors.assignmentRedColor
+                                      : quizAction.waiting ? AppColors.assignmentBlueColor
+                                                           : AppColors.assignmentGreenColor
             Text {
                 id: chipText
                 anchors.centerIn: parent

@@ -30,6 +30,7 @@ ListView {
         required property bool passed
         required property bool showMarks
         required property bool showMarksNarrow
+        required property bool isWaiting
 
         width: ListView.view.width
         cardTitle: title
@@ -41,6 +42,7 @@ ListView {
         cardResult: result
         open: isOpen
         expired: isExpired
+        waiting: isWaiting
         pass: passed
         marksShown: showMarks
         marksShownNarrow: showMarksNarrow
