@@ -95,9 +95,8 @@ private slots:
         QCOMPARE(QFile::permissions(resume()->filePath()) & others, QFileDevice::Permissions());
         signInAgain();
         openLecture(second()); // another lecture between
-        // Every place the player reports after opening: it jumps to 00:15 and plays on from
-        // there, never through the seconds before (the jump follows the file's loading, so a
-        // slow machine may show its first second).
+        // Every place the player reports after opening: it starts at 00:15 and plays on from
+        // there, never through the seconds before.
         QList<double> reported;
         const QMetaObject::Connection watch =
             connect(player(), &VideoPlayer::positionChanged, this,
@@ -106,7 +105,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 15, 20000);
         disconnect(watch);
         for (double at : reported) {
-            QVERIFY2(at < 2 || (at >= 15 && at < 18), qPrintable(QString::number(at)));
+            QVERIFY2(at < 1 || (at >= 15 && at < 18), qPrintable(QString::number(at)));
         }
         // Leaving it for another keeps its new place too.
         openLecture(second());

@@ -116,6 +116,13 @@ void LectureResume::lectureChosen() {
     m_opening = m_lecture.has_value();
     m_position = 0;
     m_duration = 0;
+    // The file opens at the resumed place (its address is still being looked up here).
+    if (m_lecture && m_playback) {
+        const auto kept = m_kept.constFind(*m_lecture);
+        if (kept != m_kept.cend()) {
+            m_playback->coursePlayer()->setNextStart(startFor(kept->at, kept->duration));
+        }
+    }
 }
 
 void LectureResume::lectureOpened() {
@@ -127,7 +134,8 @@ void LectureResume::lectureOpened() {
     m_duration = player->duration();
     const std::optional<double> left = keptPosition(*m_lecture);
     const double start = left ? startFor(*left, m_duration) : 0;
-    if (start > 0) {
+    // Opened there already, unless the file was loaded before its place was known.
+    if (start > 0 && player->position() < start - 1) {
         qCDebug(lcPlayer) << "lecture" << *m_lecture << "resumes at" << start;
         player->seek(start);
     }

@@ -167,9 +167,12 @@ void VideoPlayer::open(const QUrl& url, bool play) {
 
     // The pause flag is written first; the file is loaded once the write has been acknowledged
     // (asynchronous requests may otherwise run in any order).
-    m_pendingBeforeLoad = 1;
+    m_pendingBeforeLoad = 2;
     setPaused(!play);
     setFlag("pause", !play, tagged(SetPause));
+    const double start = std::exchange(m_nextStart, 0.0);
+    command({"set", "start", start > 0 ? QByteArray::number(start, 'f', 3) : QByteArray("none")},
+            tagged(SetStart));
 }
 
 void VideoPlayer::stop() {

@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void seek(double seconds);
+    // Where the next file opened starts, in seconds (0: at its beginning); used by that opening
+    // only. The player starts there, so nothing before it is played.
+    void setNextStart(double seconds) { m_nextStart = seconds; }
     // The 10-second buttons: the jump is made from the next position the player reports (none
     // arrives while paused, so the jump waits for playback). One press makes one jump.
     Q_INVOKABLE void rewind();
@@ -107,7 +110,7 @@ signals:
 
 private:
     enum class Jump { None, Back, Forward };
-    enum Request : quint64 { SetPause = 2, LoadFile = 3, Other = 4 };
+    enum Request : quint64 { SetPause = 2, LoadFile = 3, Other = 4, SetStart = 5 };
 
     Q_INVOKABLE void drainEvents();
     void handleEvent(const mpv_event& event);
@@ -132,6 +135,7 @@ private:
     double m_duration = 0;
     double m_volume = 100;
     double m_rate = 1;
+    double m_nextStart = 0;
     QSize m_videoSize;
     Jump m_jump = Jump::None;
     // Each open() starts a generation; replies of an earlier one are ignored.
