@@ -1,4 +1,5 @@
 #include "app/common/util/app_settings.h"
+#include "app/common/util/command_line_info.h"
 #include "app/initializer.h"
 #include "app/my_app.h"
 #include "app/platform/platform_setup.h"
@@ -8,6 +9,7 @@
 #include "app/qml_modules.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <cstdio>
 
 QEMI_IMPORT_QML_MODULES
 
@@ -22,6 +24,12 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     qemi::AppSettings::instance().load(arguments);
+    // "--version" and "--help" answer before any window, web engine or display is involved.
+    if (const std::optional<QString> info =
+            qemi::commandLineInfo(qemi::AppSettings::instance().remaining())) {
+        std::fputs(info->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     const std::optional<QString> launchLink =
         qemi::launchLinkFrom(qemi::AppSettings::instance().remaining());
 

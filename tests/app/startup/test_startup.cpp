@@ -148,6 +148,40 @@ private slots:
                  qPrintable(log));
         QVERIFY(!log.contains("/nonexistent"));
     }
+
+    // "--version" and "--help" answer on a machine without any display: nothing of the window,
+    // the web engine or the platform plugin may start before them.
+    void versionAndHelpWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << QStringLiteral("qemi " QEMI_VERSION "\n");
+        QTest::newRow("-v") << QStringList{"-v"} << QStringLiteral("qemi " QEMI_VERSION "\n");
+        QTest::newRow("--help") << QStringList{"--help"} << QStringLiteral("Usage: qemi");
+        QTest::newRow("help beside a setting")
+            << QStringList{"--portal", "http://127.0.0.1:9", "-h"}
+            << QStringLiteral("--portal URL");
+        QTest::newRow("help wins over version")
+            << QStringList{"--version", "--help"} << QStringLiteral("Usage: qemi");
+    }
+    void versionAndHelpWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        client.setProcessEnvironment(env);
+        client.start(QEMI_CLIENT_BIN, arguments);
+        QVERIFY(client.waitForFinished(60000));
+        const QString out = QString::fromUtf8(client.readAllStandardOutput());
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QVERIFY2(expected.endsWith('\n') ? out == expected : out.contains(expected),
+                 qPrintable(out));
+        QVERIFY2(client.readAllStandardError().isEmpty(), "nothing on the error output");
+    }
 };
 
 QEMI_TEST_MAIN(TestStartup)
