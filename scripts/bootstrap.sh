@@ -22,6 +22,8 @@ PACKAGES=(
   dbus gnome-keyring
   ffmpeg mpv imagemagick librsvg2-bin time openssl ca-certificates xdotool
   ccache
+  # Packaging and its checks (scripts/package.sh, scripts/package-check.sh).
+  dpkg-dev fakeroot file appstream desktop-file-utils xdg-utils strace python3
 )
 
 missing=()

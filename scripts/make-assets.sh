@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the program's pictures (assets/icons, assets/images) from their SVG sources in assets/src.
+# Renders the program's pictures (assets/icons, assets/images, the desktop icons in
+# packaging/linux/icons) from their SVG sources in assets/src.
 # The build does not run this: the PNG/JPG files are committed. Run it after changing a source:
 #   scripts/make-assets.sh
 # Needs rsvg-convert (librsvg2-bin) and, for the one JPG, ImageMagick's convert (imagemagick).
@@ -97,4 +98,10 @@ ui ui_settings settings white
 ui ui_fullscreen fullscreen white
 ui ui_fullscreen_exit fullscreen_exit white
 
-echo "make-assets: pictures written under $root/assets"
+# The program's icon for the desktop (the Debian package installs them in the hicolor theme).
+for size in 16 24 32 48 64 128 256 512; do
+  mkdir -p "$root/packaging/linux/icons/${size}x$size"
+  art qemi_icon "$size" "$root/packaging/linux/icons/${size}x$size/qemi.png"
+done
+
+echo "make-assets: pictures written under $root/assets and $root/packaging/linux/icons"
