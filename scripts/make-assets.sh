@@ -104,4 +104,7 @@ for size in 16 24 32 48 64 128 256 512; do
   art qemi_icon "$size" "$root/packaging/linux/icons/${size}x$size/qemi.png"
 done
 
+# The Windows installer's icon, from four of them.
+convert "$root"/packaging/linux/icons/{16x16,32x32,48x48,256x256}/qemi.png "$root/packaging/windows/qemi.ico"
+
 echo "make-assets: pictures written under $root/assets and $root/packaging/linux/icons"

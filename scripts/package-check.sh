@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build the tests used and proves it (CI runs this after the
+# tests; it needs root for apt-get):
+#   1. the package: /usr/bin/qemi stripped, the desktop entry and the AppStream metainfo valid,
+#      "qemi --version" and "qemi --help" answering without a display;
+#   2. its Depends complete: the unpacked program goes through a student's journey against the
+#      local portal and every package of the system it used must be in the closure of Depends
+#      (tools/packaging/depends_check.py); the same files without
+#      qml6-module-qt-labs-folderlistmodel in Depends must fail naming it;
+#   3. installed with apt-get, started ("qemi --version", then under Xvfb to its first frame),
+#      the handler of qemi: links while installed, and removed leaving no file in system folders.
+#
+#   scripts/package-check.sh [--build-dir DIR] [--keep DIR] [--drop-depend PKG]...
+# --build-dir: the build to package (default build/default; it must be built). --keep: keep the
+# journey's logs, screenshots and the list of files used. --drop-depend: run step 2 against
+# Depends without PKG (it must then fail naming PKG); steps 1 and 3 are skipped.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build/default"
+keep=""
+drop=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build="$(realpath -m "$2")"; shift 2 ;;
+    --keep) keep="$(realpath -m "$2")"; shift 2 ;;
+    --drop-depend) drop+=(--drop-depend "$2"); shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ "$(id -u)" = 0 ] || { echo "package-check: run as root (apt-get installs the package)" >&2; exit 2; }
+
+step_start=0
+step() { step_start=$(date +%s); echo "== $1"; }
+took() { echo "   took $(($(date +%s) - step_start)) s"; }
+fail() { echo "package-check FAILED: $*" >&2; exit 1; }
+
+# --- 1. the package ----------------------------------------------------------------------------
+step "package (CPack, from $build)"
+deb="$(bash "$here/scripts/package.sh" --build-dir "$build" | tee /dev/stderr | tail -n 1)"
+took
+
+tmp="$(mktemp -d)"
+installed_here=0
+cleanup() {
+  if [ "$installed_here" = 1 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq qemi >/dev/null 2>&1 || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+if [ ${#drop[@]} -eq 0 ]; then
+  step "the package's contents"
+  dpkg-deb -x "$deb" "$tmp/root"
+  app_id="$(basename "$(ls "$tmp"/root/usr/share/applications/*.desktop)" .desktop)"
+  for f in usr/bin/qemi "usr/share/applications/$app_id.desktop" \
+    "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [ -f "$tmp/root/$f" ] || fail "the package has no /$f"
+  done
+  for size in 16 24 32 48 64 128 256 512; do
+    [ -f "$tmp/root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" ] ||
+      fail "the package has no ${size}x$size icon"
+  done
+  file "$tmp/root/usr/bin/qemi" | grep -q ", stripped" || fail "/usr/bin/qemi is not stripped"
+  desktop-file-validate "$tmp/root/usr/share/applications/$app_id.desktop"
+  grep -qx 'Exec=qemi %u' "$tmp/root/usr/share/applications/$app_id.desktop" ||
+    fail "the desktop entry does not run 'qemi %u'"
+  grep -qx 'MimeType=x-scheme-handler/qemi;' "$tmp/root/usr/share/applications/$app_id.desktop" ||
+    fail "the desktop entry does not handle qemi: links"
+  appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$app_id.metainfo.xml"
+  version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/root/usr/bin/qemi" --version)"
+  [ "$version" = "qemi $(dpkg-deb -f "$deb" Version)" ] ||
+    fail "qemi --version answered '$version'"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/root/usr/bin/qemi" --help |
+    grep -q '^Usage: qemi' || fail "qemi --help gave no usage"
+  echo "   $version; desktop entry $app_id.desktop and metainfo valid"
+  took
+fi
+
+# --- 2. Depends complete -----------------------------------------------------------------------
+step "Depends complete: the unpacked program through a student's journey"
+portal="$build/tools/local-portal/local-portal"
+[ -x "$portal" ] || fail "no local portal at $portal"
+check=(/usr/bin/python3 "$here/tools/packaging/depends_check.py" --deb "$deb" --portal "$portal"
+  --media-dir "$build/portal-media")
+[ -n "$keep" ] && check+=(--keep "$keep")
+if [ ${#drop[@]} -gt 0 ]; then
+  xvfb-run -a -s "-screen 0 1280x800x24" "${check[@]}" "${drop[@]}"
+  exit $?
+fi
+check+=(--expect-caught qml6-module-qt-labs-folderlistmodel)
+xvfb-run -a -s "-screen 0 1280x800x24" "${check[@]}" || fail "Depends is not complete"
+took
+
+# --- 3. install, start, remove -----------------------------------------------------------------
+system_files() {
+  find /usr /etc /opt -xdev \( -type f -o -type l \) 2>/dev/null | sort
+}
+if dpkg-query -W -f='${Status}' qemi 2>/dev/null | grep -q "install ok installed"; then
+  fail "qemi is installed already: remove it first (apt-get remove qemi)"
+fi
+step "install with apt-get"
+system_files > "$tmp/before"
+case "$deb" in /*) ;; *) deb="./$deb" ;; esac
+installed_here=1
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+[ "$(command -v qemi)" = /usr/bin/qemi ] || fail "no qemi on PATH after installing"
+took
+
+step "start the installed program"
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY qemi --version)"
+echo "   qemi --version: $version"
+home="$tmp/home"
+mkdir -p "$home/run" && chmod 700 "$home/run"
+handler="$(HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+  xdg-mime query default x-scheme-handler/qemi)"
+echo "   xdg-mime query default x-scheme-handler/qemi: $handler"
+[ "$handler" = "$app_id.desktop" ] || fail "qemi: links go to '$handler', not $app_id.desktop"
+sandbox=()
+[ "$(id -u)" = 0 ] && sandbox=(QTWEBENGINE_DISABLE_SANDBOX=1)
+first="$(env HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" \
+  XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" QEMI_TOKEN_STORE=file \
+  QEMI_EXIT_AFTER_FIRST_FRAME=1 "${sandbox[@]}" \
+  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" qemi --portal http://127.0.0.1:9 2>"$tmp/start.log" ||
+  true)"
+grep -qx first-frame <<<"$first" || { cat "$tmp/start.log" >&2; fail "the installed program showed no first frame"; }
+echo "   the installed program drew its first frame under Xvfb"
+took
+
+step "remove with apt-get"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq qemi >/dev/null
+installed_here=0
+system_files > "$tmp/after"
+left="$(comm -13 "$tmp/before" "$tmp/after")"
+[ -z "$left" ] || fail "files left in system folders after removing qemi:
+$left"
+echo "   no file left in /usr, /etc or /opt"
+took

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the client and makes its Debian package with CPack:
+#   scripts/package.sh [--build-dir DIR]     (default: build/default, built first if needed)
+# The package lands in DIR/packages (qemi_<version>_<arch>.deb); its path is the last line
+# printed. The program is stripped in the package; the build keeps its debug information.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build/default"
+reuse=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build="$(realpath -m "$2")"; reuse=1; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+if [ "$reuse" = 0 ]; then
+  bash "$here/scripts/build.sh" default
+fi
+[ -x "$build/bin/qemi" ] || { echo "package: no program at $build/bin/qemi" >&2; exit 1; }
+# cpack installs from the build: a build folder configured before the packaging rules existed
+# gets them first.
+[ -f "$build/CPackConfig.cmake" ] || cmake "$build" >/dev/null
+rm -rf "$build/packages"
+(cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
+rm -rf "$build/packages/_CPack_Packages"
+deb="$(ls "$build"/packages/qemi_*.deb)"
+echo "package: $(du -h "$deb" | cut -f1) ($(stat -c %s "$deb") bytes), installed size" \
+  "$(dpkg-deb -f "$deb" Installed-Size) KiB"
+echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+echo "$deb"

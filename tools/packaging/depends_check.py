@@ -1,0 +1,532 @@
+#!/usr/bin/python3
+"""Proves that a Debian package of the client names everything it needs in Depends.
+
+Unpacks the package into a temporary folder, runs that program through a student's journey
+against the local portal (under the X display of the environment, for example xvfb-run), and
+collects every file of the system the process tree used: every shared object it mapped to run
+(strace's mmap with PROT_EXEC, the programs it started, the executable mappings of
+/proc/<pid>/maps) and every other file it opened (QML modules' qmldir and files, fonts, data).
+Each file's package comes from `dpkg -S`; the check fails naming every package that is not in
+the closure of the package's Depends over the installed packages' Depends, Pre-Depends and
+Provides. Essential packages count as present (Debian's policy: no package declares them).
+
+    xvfb-run -a -s "-screen 0 1280x800x24" tools/packaging/depends_check.py \
+        --deb build/default/packages/qemi_1.0.0_amd64.deb \
+        --portal build/default/tools/local-portal/local-portal \
+        --media-dir build/default/portal-media [--drop-depend PKG]... [--keep DIR]
+
+--drop-depend removes a package from the Depends read from the package before the closure is
+made: the check must then name it (how the check is shown to catch a missing dependency).
+Exit status: 0 complete, 1 packages missing, 2 the journey could not be run.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+# Folders whose files belong to packages. The unpacked program, home and temporary folders,
+# /proc, /sys, /dev and /run are not the system's.
+SYSTEM_PREFIXES = ("/usr/", "/lib/", "/lib64/", "/lib32/", "/bin/", "/sbin/", "/etc/", "/opt/",
+                   "/var/lib/")
+SHARED_OBJECT = re.compile(r"\.so(\.[0-9]+)*$")
+WINDOW = "1280x800"
+
+
+class JourneyError(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+# --- the process tree and its files ---------------------------------------------------------
+
+def children_of(pid):
+    """Every descendant of pid (from /proc/*/stat's parent ids)."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The command's name is in parentheses and may hold spaces.
+        fields = stat[stat.rfind(")") + 2:].split()
+        parents.setdefault(int(fields[1]), []).append(int(entry))
+    tree, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        tree.append(p)
+        todo.extend(parents.get(p, []))
+    return tree
+
+
+def mapped_files(pids):
+    """Executable mappings, and mapped files that are not shared objects, of the processes."""
+    found = set()
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/maps") as f:
+                lines = f.readlines()
+            found.add(os.readlink(f"/proc/{pid}/exe"))
+        except OSError:
+            continue
+        for line in lines:
+            parts = line.split(None, 5)
+            if len(parts) < 6 or not parts[5].startswith("/"):
+                continue
+            path = parts[5].strip()
+            if path.endswith(" (deleted)"):
+                continue
+            if "x" in parts[1] or not SHARED_OBJECT.search(path):
+                found.add(path)
+    return found
+
+
+STRACE_OPEN = re.compile(r"\bopen(?:at)?\(.*= \d+<([^>]+)>")
+STRACE_RESUMED_OPEN = re.compile(r"<\.\.\. open(?:at)? resumed>.*= \d+<([^>]+)>")
+STRACE_EXEC_MMAP = re.compile(r"\bmmap\([^,]*, [^,]*, [^,]*PROT_EXEC[^,]*, [^,]*, \d+<([^>]+)>")
+STRACE_EXECVE = re.compile(r"\bexecve\(\"([^\"]+)\"")
+
+
+def traced_files(strace_log):
+    """Files from strace's log: shared objects only when mapped to run, others when opened."""
+    opened, run = set(), set()
+    with open(strace_log, errors="replace") as f:
+        for line in f:
+            m = STRACE_EXEC_MMAP.search(line)
+            if m:
+                run.add(m.group(1))
+                continue
+            m = STRACE_EXECVE.search(line)
+            if m and "= -1" not in line:
+                run.add(m.group(1))
+                continue
+            m = STRACE_OPEN.search(line) or STRACE_RESUMED_OPEN.search(line)
+            if m:
+                opened.add(m.group(1))
+    # A shared object opened but never mapped to run was only looked at (Qt reads every
+    # plugin's metadata in the folders it searches).
+    return run | {p for p in opened if not SHARED_OBJECT.search(p)}
+
+
+def system_files(paths):
+    kept = set()
+    for p in paths:
+        if p.startswith(SYSTEM_PREFIXES) and not os.path.isdir(p):
+            kept.add(p)
+    return kept
+
+
+# --- packages ----------------------------------------------------------------------------------
+
+def owners(paths):
+    """{path: set(packages)} from dpkg -S; paths owned by no package are left out."""
+    def variants(p):
+        out = [p]
+        real = os.path.realpath(p)
+        for q in (p, real):
+            for a, b in (("/usr/lib/", "/lib/"), ("/usr/bin/", "/bin/"), ("/usr/sbin/", "/sbin/"),
+                         ("/usr/lib64/", "/lib64/")):
+                if q.startswith(a):
+                    out.append(b + q[len(a):])
+                elif q.startswith(b):
+                    out.append(a + q[len(b):])
+        if real not in out:
+            out.append(real)
+        return out
+
+    queried = {}
+    for p in paths:
+        for v in variants(p):
+            queried.setdefault(v, p)
+    answers = {}
+    names = sorted(queried)
+    for i in range(0, len(names), 500):
+        out = subprocess.run(["dpkg", "-S", *names[i:i + 500]], capture_output=True, text=True)
+        for line in out.stdout.splitlines():
+            if line.startswith("diversion by") or ": " not in line:
+                continue
+            pkgs, path = line.split(": ", 1)
+            answers[path] = {x.strip().split(":")[0] for x in pkgs.split(",")}
+    result = {}
+    for p in paths:
+        # The path as the program used it first; else its other spellings (merged /usr, links).
+        for v in variants(p):
+            if v in answers:
+                result[p] = answers[v]
+                break
+    return result
+
+
+def installed_packages():
+    """{name: {"depends": [[alternatives]], "provides": [...], "essential": bool}}."""
+    out = subprocess.run(
+        ["dpkg-query", "-W", "-f",
+         "${db:Status-Status}\t${Package}\t${Essential}\t${Pre-Depends}\t${Depends}\t"
+         "${Provides}\n"],
+        capture_output=True, text=True, check=True).stdout
+    packages = {}
+    for line in out.splitlines():
+        status, name, essential, pre, dep, provides = (line.split("\t") + [""] * 6)[:6]
+        if status != "installed":
+            continue
+        entry = packages.setdefault(name, {"depends": [], "provides": [], "essential": False})
+        entry["depends"] += parse_relations(", ".join(x for x in (pre, dep) if x))
+        entry["provides"] += [a[0] for a in parse_relations(provides)]
+        entry["essential"] |= essential == "yes"
+    return packages
+
+
+def parse_relations(text):
+    """'a (>= 1) | b, c:any' -> [["a", "b"], ["c"]]"""
+    relations = []
+    for group in text.split(","):
+        names = []
+        for alternative in group.split("|"):
+            name = re.sub(r"\(.*?\)|\[.*?\]|<.*?>", "", alternative).strip().split(":")[0]
+            if name:
+                names.append(name)
+        if names:
+            relations.append(names)
+    return relations
+
+
+def closure(depends, packages):
+    """Every installed package the relations reach; alternatives and virtual names each count
+    with every installed package that can satisfy them."""
+    providers = {}
+    for name, entry in packages.items():
+        providers.setdefault(name, set()).add(name)
+        for virtual in entry["provides"]:
+            providers.setdefault(virtual, set()).add(name)
+    reached, todo = set(), [n for group in depends for n in group]
+    while todo:
+        name = todo.pop()
+        for pkg in providers.get(name, ()):
+            if pkg not in reached:
+                reached.add(pkg)
+                todo.extend(n for group in packages[pkg]["depends"] for n in group)
+    return reached
+
+
+def not_in(owned, allowed):
+    """{package: [paths]} of the files whose packages are none of allowed. A file shared by
+    several packages (the same file of each architecture) is allowed when any of them is."""
+    missing = {}
+    for path, pkgs in owned.items():
+        if not pkgs & allowed:
+            for p in pkgs:
+                missing.setdefault(p, []).append(path)
+    return missing
+
+
+# --- the local portal and the program -----------------------------------------------------------
+
+class Portal:
+    def __init__(self, binary, media_dir, folder):
+        self.log = open(os.path.join(folder, "portal.log"), "w+")
+        self.process = subprocess.Popen([binary, "--port", "0", "--media-dir", media_dir],
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.url = None
+        deadline = time.monotonic() + 30
+        while self.url is None:
+            self.log.seek(0)
+            m = re.search(r"https?://127\.0\.0\.1:\d+", self.log.read())
+            if m:
+                self.url = m.group(0)
+            elif self.process.poll() is not None or time.monotonic() > deadline:
+                raise JourneyError("the local portal did not start")
+            else:
+                time.sleep(0.05)
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.url + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as answer:
+            return json.loads(answer.read() or b"{}")
+
+    def requested(self, prefix):
+        return any(r.get("path", "").startswith(prefix)
+                   for r in self.call("GET", "/__test/requests")["requests"])
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Client:
+    """The unpacked program under strace, in a private home."""
+
+    def __init__(self, binary, home, args, env, strace_log, output_log):
+        self.output = open(output_log, "w+")
+        self.strace = subprocess.Popen(
+            ["strace", "-f", "--seccomp-bpf", "-qq", "-y", "-s", "256",
+             "-e", "trace=execve,open,openat,mmap", "-e", "status=successful",
+             "-o", strace_log, binary, "--window-size", WINDOW, *args],
+            env=env, stdout=self.output, stderr=subprocess.STDOUT, cwd=home)
+        self.pid = None
+        deadline = time.monotonic() + 30
+        while self.pid is None:
+            kids = [p for p in children_of(self.strace.pid) if p != self.strace.pid]
+            if kids:
+                self.pid = kids[0]
+            elif self.strace.poll() is not None or time.monotonic() > deadline:
+                raise JourneyError("the program did not start under strace")
+            else:
+                time.sleep(0.05)
+        self.maps = set()
+
+    def sample(self):
+        self.maps |= mapped_files(children_of(self.pid))
+
+    def printed(self, text):
+        self.output.seek(0)
+        return text in self.output.read()
+
+    def window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
+                             capture_output=True, text=True).stdout.split()
+        return out[-1] if out else None
+
+    def click(self, x, y):
+        window = self.window()
+        if window:
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
+                            "click", "1"], check=False)
+
+    def stop(self):
+        tree = children_of(self.pid)
+        self.sample()
+        os.kill(self.pid, signal.SIGTERM)
+        try:
+            self.strace.wait(30)
+        except subprocess.TimeoutExpired:
+            # Whatever of its own tree is left (by the PIDs it had), then strace.
+            for pid in tree:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            self.strace.wait()
+
+
+def wait_for(what, done, client, timeout, retry=None):
+    """Waits for done() (polling the event's source); retry() is repeated while it is not."""
+    deadline = time.monotonic() + timeout
+    next_retry = time.monotonic()
+    while not done():
+        if client.strace.poll() is not None:
+            raise JourneyError(f"the program ended before {what}")
+        if time.monotonic() > deadline:
+            raise JourneyError(f"the journey did not reach {what}")
+        if retry and time.monotonic() >= next_retry:
+            retry()
+            next_retry = time.monotonic() + 5
+        time.sleep(0.2)
+    client.sample()
+    log(f"  reached: {what}")
+
+
+def screenshot(folder, name):
+    subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")],
+                   capture_output=True, check=False)
+
+
+# --- the journey -------------------------------------------------------------------------------
+
+# Where to press, in the window's coordinates at 1280x800 (the window the program opens at
+# --window-size 1280x800).
+CONTINUE_ON_SIGN_IN_PAGE = (445, 315)  # "Continue as ..." on the portal's sign-in page
+JOIN_MEETING = (1120, 40)              # the header's "Join Meeting"
+FIRST_QUIZ_ATTEMPT = (700, 210)        # the first quiz card's "Attempt"
+FIRST_ASSIGNMENT_UPLOAD = (700, 260)   # the first assigned card's upload box
+FIRST_NOTE = (520, 200)                # the first course note
+
+
+def run_journey(binary, portal, work, shots):
+    home = os.path.join(work, "home")
+    documents = os.path.join(home, "Documents")
+    os.makedirs(documents)
+    with open(os.path.join(documents, "essay.pdf"), "wb") as f:
+        f.write(b"%PDF-1.4\n%%EOF\n")
+    runtime = os.path.join(home, "run")
+    os.makedirs(runtime, mode=0o700)
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("QEMI_", "QT_", "QML"))}
+    env.update({
+        "HOME": home, "XDG_RUNTIME_DIR": runtime, "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_CACHE_HOME": os.path.join(home, "cache"),
+        "QEMI_PORTAL_URL": portal.url,
+        # The session token in a file of the private home: no credential store runs here.
+        "QEMI_TOKEN_STORE": "file",
+        # Qt Quick's own file dialog: the one that works on every desktop, and the one that
+        # needs the most QML modules.
+        "QEMI_FILE_DIALOG": "quick",
+        "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu",
+    })
+    if os.getuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+    files, logs = set(), []
+
+    def phase(name, args, steps, extra_env=None):
+        log(f"journey: {name}")
+        strace_log = os.path.join(work, f"strace-{len(logs)}.log")
+        client = Client(binary, home, args, {**env, **(extra_env or {})}, strace_log,
+                        os.path.join(work, f"client-{len(logs)}.log"))
+        logs.append(strace_log)
+        try:
+            for what, done, retry in steps:
+                try:
+                    wait_for(what, lambda: done(client), client, 120,
+                             (lambda: retry(client)) if retry else None)
+                except JourneyError:
+                    screenshot(shots, f"failed-{len(logs) - 1}")
+                    raise
+            screenshot(shots, f"phase-{len(logs) - 1}")
+        finally:
+            client.stop()
+            files.update(client.maps)
+            files.update(traced_files(strace_log))
+
+    served = lambda prefix: (lambda client: portal.requested(prefix))
+    press = lambda xy: (lambda client: client.click(*xy))
+
+    # Signs in on the portal's page inside the window, as a student does; the home page opens
+    # and plays the welcome video; the header's "Join Meeting" opens the meeting page.
+    phase("sign-in page, home with the welcome video, the meeting page",
+          ["--open-route", "/loginWebView"], [
+              ("the sign-in page", served("/auth/google"), None),
+              ("home after signing in", served("/api/profile"), press(CONTINUE_ON_SIGN_IN_PAGE)),
+              ("the welcome video playing", served("/media/welcome/"), None),
+              ("the meeting page", served("/meeting/"), press(JOIN_MEETING)),
+          ])
+    # Signed in from here on (the token stays in the private home).
+    phase("a lecture playing", [], [
+        ("the lecture playing", lambda client: client.printed("lecture-playing"), None),
+    ], {"QEMI_PLAY_LECTURE": json.dumps({
+        "videoId": 501, "title": "Welcome to the Course", "batchId": 12, "categoryId": 31,
+        "description": "", "videoPath": portal.url + "/media/lectures/lecture-720p.mp4",
+        "notes": ""})})
+    phase("a quiz attempt", ["--open-route", "1:/quizSubView"], [
+        ("the quiz list", served("/api/quiz"), None),
+        ("the quiz attempt", served("/api/quiz/details"), press(FIRST_QUIZ_ATTEMPT)),
+    ])
+    # The dialog lists the folder it opens in (Documents): the folder read is the event.
+    dialog_listed = lambda client: documents_listed(logs[-1], documents)
+    phase("the file dialog", ["--open-route", "1:/assignmentSubView"], [
+        ("the assignment list", served("/api/assignment"), None),
+        ("the file dialog open", dialog_listed, press(FIRST_ASSIGNMENT_UPLOAD)),
+    ])
+    phase("a PDF", ["--open-route", "1:/courseNotes"], [
+        ("the course notes", served("/api/document/files"), None),
+        ("the PDF", served("/media/notes/"), press(FIRST_NOTE)),
+    ])
+    return files
+
+
+def documents_listed(strace_log, documents):
+    with open(strace_log, errors="replace") as f:
+        return any(f'"{documents}"' in line and "O_DIRECTORY" in line for line in f)
+
+
+# --- the check ---------------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--deb", required=True)
+    parser.add_argument("--portal", required=True, help="the local portal program")
+    parser.add_argument("--media-dir", required=True)
+    parser.add_argument("--drop-depend", action="append", default=[])
+    parser.add_argument("--expect-caught", action="append", default=[],
+                        help="also judge the same files against Depends without PKG: the "
+                             "check must then name PKG (it proves the check catches it)")
+    parser.add_argument("--keep", help="keep the logs and screenshots in this folder")
+    options = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="qemi-depends-")
+    shots = options.keep or work
+    if options.keep:
+        os.makedirs(options.keep, exist_ok=True)
+    try:
+        root = os.path.join(work, "root")
+        subprocess.run(["dpkg-deb", "-x", options.deb, root], check=True)
+        binary = os.path.join(root, "usr/bin/qemi")
+        depends_text = subprocess.run(["dpkg-deb", "-f", options.deb, "Depends"],
+                                      capture_output=True, text=True, check=True).stdout.strip()
+        depends = [g for g in parse_relations(depends_text)
+                   if not set(g) & set(options.drop_depend)]
+        if options.drop_depend:
+            log("Depends without: " + ", ".join(options.drop_depend))
+
+        portal = Portal(options.portal, options.media_dir, work)
+        try:
+            files = run_journey(binary, portal, work, shots)
+        except JourneyError as e:
+            log(f"depends check: {e} (logs and screenshots in {shots})")
+            if options.keep:
+                for name in os.listdir(work):
+                    if name.endswith(".log"):
+                        shutil.copy(os.path.join(work, name), options.keep)
+            return 2
+        finally:
+            portal.stop()
+
+        used = system_files(f for f in files if not f.startswith(root))
+        owned = owners(used)
+        packages = installed_packages()
+        by_package = {}
+        for path, pkgs in owned.items():
+            for p in pkgs:
+                by_package.setdefault(p, []).append(path)
+        unowned = sorted(set(used) - set(owned))
+        log(f"files of the system used: {len(used)}, from {len(by_package)} packages; "
+            f"owned by no package (caches made on the machine): {len(unowned)}")
+        essential = {n for n, e in packages.items() if e["essential"]}
+        missing = not_in(owned, closure(depends, packages) | essential)
+        caught_ok = True
+        for pkg in options.expect_caught:
+            without = [g for g in depends if pkg not in g]
+            named = not_in(owned, closure(without, packages) | essential)
+            if pkg in named:
+                log(f"without {pkg} in Depends the check names it: "
+                    f"{', '.join(sorted(named[pkg])[:2])}")
+            else:
+                log(f"depends check FAILED: without {pkg} in Depends it would not be named "
+                    f"(the journey did not use it, or another dependency brings it)")
+                caught_ok = False
+        if options.keep:
+            with open(os.path.join(options.keep, "used-files.txt"), "w") as f:
+                for path in sorted(used):
+                    f.write(f"{path}\t{','.join(sorted(owned.get(path, ['-'])))}\n")
+        if missing:
+            log("depends check FAILED: used at run time but not in the closure of Depends:")
+            for p in sorted(missing):
+                examples = sorted(missing[p])
+                log(f"  {p}: {', '.join(examples[:3])}"
+                    + (f" (+{len(examples) - 3} more)" if len(examples) > 3 else ""))
+            return 1
+        log("depends check passed: every package the journey used is in the closure of Depends")
+        return 0 if caught_ok else 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
