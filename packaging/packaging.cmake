@@ -56,6 +56,7 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION "education")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+  set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # What the program loads at run time without linking it, one package a line in
   # packaging/linux/runtime-depends (read by scripts/package-check.sh too).

@@ -82,7 +82,8 @@ step "Depends complete: the unpacked program through a student's journey"
 portal="$build/tools/local-portal/local-portal"
 [ -x "$portal" ] || fail "no local portal at $portal"
 check=(/usr/bin/python3 "$here/tools/packaging/depends_check.py" --deb "$deb" --portal "$portal"
-  --media-dir "$build/portal-media")
+  --media-dir "$build/portal-media" --cert-dir "$build/portal-certs"
+  --desktop-provided "$here/packaging/linux/desktop-provided")
 [ -n "$keep" ] && check+=(--keep "$keep")
 if [ ${#drop[@]} -gt 0 ]; then
   xvfb-run -a -s "-screen 0 1280x800x24" "${check[@]}" "${drop[@]}"

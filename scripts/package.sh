@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the client and makes its Debian package with CPack:
-#   scripts/package.sh [--build-dir DIR]     (default: build/default, built first if needed)
+#   scripts/package.sh [--build-dir DIR]
+# Without --build-dir it builds build/default first (scripts/build.sh); with it, it packages that
+# build as it is (CI: the build the tests used), bringing only the program up to date.
 # The package lands in DIR/packages (qemi_<version>_<arch>.deb); its path is the last line
 # printed. The program is stripped in the package; the build keeps its debug information.
 set -euo pipefail
@@ -16,10 +18,10 @@ done
 if [ "$reuse" = 0 ]; then
   bash "$here/scripts/build.sh" default
 fi
-[ -x "$build/bin/qemi" ] || { echo "package: no program at $build/bin/qemi" >&2; exit 1; }
-# cpack installs from the build: a build folder configured before the packaging rules existed
-# gets them first.
-[ -f "$build/CPackConfig.cmake" ] || cmake "$build" >/dev/null
+[ -f "$build/build.ninja" ] || { echo "package: $build is not a configured build" >&2; exit 1; }
+# The program up to date, and CPack's configuration with it (the build configures itself again
+# when a packaging file changed); after scripts/build.sh this does nothing.
+cmake --build "$build" --target qemi >/dev/null
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
 rm -rf "$build/packages/_CPack_Packages"

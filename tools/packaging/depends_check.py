@@ -13,7 +13,8 @@ Provides. Essential packages count as present (Debian's policy: no package decla
     xvfb-run -a -s "-screen 0 1280x800x24" tools/packaging/depends_check.py \
         --deb build/default/packages/qemi_1.0.0_amd64.deb \
         --portal build/default/tools/local-portal/local-portal \
-        --media-dir build/default/portal-media [--drop-depend PKG]... [--keep DIR]
+        --media-dir build/default/portal-media --cert-dir build/default/portal-certs \
+        [--drop-depend PKG]... [--expect-caught PKG]... [--keep DIR]
 
 --drop-depend removes a package from the Depends read from the package before the closure is
 made: the check must then name it (how the check is shown to catch a missing dependency).
@@ -21,11 +22,13 @@ Exit status: 0 complete, 1 packages missing, 2 the journey could not be run.
 """
 
 import argparse
+import codecs
 import json
 import os
 import re
 import shutil
 import signal
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -116,9 +119,17 @@ def traced_files(strace_log):
             m = STRACE_OPEN.search(line) or STRACE_RESUMED_OPEN.search(line)
             if m:
                 opened.add(m.group(1))
+    opened, run = {unescape(p) for p in opened}, {unescape(p) for p in run}
     # A shared object opened but never mapped to run was only looked at (Qt reads every
     # plugin's metadata in the folders it searches).
     return run | {p for p in opened if not SHARED_OBJECT.search(p)}
+
+
+def unescape(path):
+    """A path as strace prints it (bytes outside printable ASCII as octal escapes)."""
+    if "\\" not in path:
+        return path
+    return codecs.escape_decode(path.encode())[0].decode("utf-8", "surrogateescape")
 
 
 def system_files(paths):
@@ -221,6 +232,19 @@ def closure(depends, packages):
     return reached
 
 
+def desktop_provided(path):
+    """{package: why} from the file (blank lines and # comments skipped)."""
+    named = {}
+    if path:
+        with open(path) as f:
+            for line in f:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    pkg, _, why = line.partition(" ")
+                    named[pkg] = why.strip()
+    return named
+
+
 def not_in(owned, allowed):
     """{package: [paths]} of the files whose packages are none of allowed. A file shared by
     several packages (the same file of each architecture) is allowed when any of them is."""
@@ -235,10 +259,18 @@ def not_in(owned, allowed):
 # --- the local portal and the program -----------------------------------------------------------
 
 class Portal:
-    def __init__(self, binary, media_dir, folder):
+    """The local portal over HTTPS (meeting links must be https), with the test CA."""
+
+    def __init__(self, binary, media_dir, cert_dir, folder):
         self.log = open(os.path.join(folder, "portal.log"), "w+")
-        self.process = subprocess.Popen([binary, "--port", "0", "--media-dir", media_dir],
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        cert_dir = os.path.abspath(cert_dir)
+        self.ca_file = os.path.join(cert_dir, "ca.pem")
+        self.tls = ssl.create_default_context(cafile=self.ca_file)
+        self.process = subprocess.Popen(
+            [binary, "--port", "0", "--media-dir", media_dir,
+             "--cert", os.path.join(cert_dir, "server.pem"),
+             "--key", os.path.join(cert_dir, "server.key")],
+            stdout=self.log, stderr=subprocess.STDOUT)
         self.url = None
         deadline = time.monotonic() + 30
         while self.url is None:
@@ -255,12 +287,16 @@ class Portal:
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.url + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=10) as answer:
+        with urllib.request.urlopen(request, timeout=10, context=self.tls) as answer:
             return json.loads(answer.read() or b"{}")
 
-    def requested(self, prefix):
-        return any(r.get("path", "").startswith(prefix)
-                   for r in self.call("GET", "/__test/requests")["requests"])
+    def requested(self, prefix, then=None):
+        """Whether a request's path began with prefix (and a later one's with then)."""
+        paths = [r.get("path", "") for r in self.call("GET", "/__test/requests")["requests"]]
+        first = next((i for i, p in enumerate(paths) if p.startswith(prefix)), None)
+        if first is None or then is None:
+            return first is not None
+        return any(p.startswith(then) for p in paths[first + 1:])
 
     def stop(self):
         self.process.terminate()
@@ -288,6 +324,9 @@ class Client:
             if kids:
                 self.pid = kids[0]
             elif self.strace.poll() is not None or time.monotonic() > deadline:
+                if self.strace.poll() is None:
+                    self.strace.kill()
+                    self.strace.wait()
                 raise JourneyError("the program did not start under strace")
             else:
                 time.sleep(0.05)
@@ -314,7 +353,10 @@ class Client:
     def stop(self):
         tree = children_of(self.pid)
         self.sample()
-        os.kill(self.pid, signal.SIGTERM)
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass  # it ended by itself (the journey says what it did not reach)
         try:
             self.strace.wait(30)
         except subprocess.TimeoutExpired:
@@ -354,10 +396,10 @@ def screenshot(folder, name):
 # Where to press, in the window's coordinates at 1280x800 (the window the program opens at
 # --window-size 1280x800).
 CONTINUE_ON_SIGN_IN_PAGE = (445, 315)  # "Continue as ..." on the portal's sign-in page
-JOIN_MEETING = (1120, 40)              # the header's "Join Meeting"
-FIRST_QUIZ_ATTEMPT = (700, 210)        # the first quiz card's "Attempt"
-FIRST_ASSIGNMENT_UPLOAD = (700, 260)   # the first assigned card's upload box
-FIRST_NOTE = (520, 200)                # the first course note
+JOIN_MEETING = (1095, 66)              # the header's "Join Meeting"
+FIRST_QUIZ_START = (1201, 179)         # the first quiz card's "Start"
+FIRST_UPLOAD_FILE = (476, 379)         # the first assignment card's "Upload File"
+FIRST_NOTE_PDF = (1207, 199)           # the first course note's "View PDF"
 
 
 def run_journey(binary, portal, work, shots):
@@ -374,6 +416,7 @@ def run_journey(binary, portal, work, shots):
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "XDG_CACHE_HOME": os.path.join(home, "cache"),
         "QEMI_PORTAL_URL": portal.url,
+        "QEMI_CA_FILE": portal.ca_file,
         # The session token in a file of the private home: no credential store runs here.
         "QEMI_TOKEN_STORE": "file",
         # Qt Quick's own file dialog: the one that works on every desktop, and the one that
@@ -405,7 +448,7 @@ def run_journey(binary, portal, work, shots):
             files.update(client.maps)
             files.update(traced_files(strace_log))
 
-    served = lambda prefix: (lambda client: portal.requested(prefix))
+    served = lambda prefix, then=None: (lambda client: portal.requested(prefix, then))
     press = lambda xy: (lambda client: client.click(*xy))
 
     # Signs in on the portal's page inside the window, as a student does; the home page opens
@@ -415,7 +458,8 @@ def run_journey(binary, portal, work, shots):
               ("the sign-in page", served("/auth/google"), None),
               ("home after signing in", served("/api/profile"), press(CONTINUE_ON_SIGN_IN_PAGE)),
               ("the welcome video playing", served("/media/welcome/"), None),
-              ("the meeting page", served("/meeting/"), press(JOIN_MEETING)),
+              # Loaded when the web engine asks for the page's icon.
+              ("the meeting page", served("/meeting/", "/favicon.ico"), press(JOIN_MEETING)),
           ])
     # Signed in from here on (the token stays in the private home).
     phase("a lecture playing", [], [
@@ -426,24 +470,39 @@ def run_journey(binary, portal, work, shots):
         "notes": ""})})
     phase("a quiz attempt", ["--open-route", "1:/quizSubView"], [
         ("the quiz list", served("/api/quiz"), None),
-        ("the quiz attempt", served("/api/quiz/details"), press(FIRST_QUIZ_ATTEMPT)),
+        ("the quiz attempt", served("/api/quiz/details"), press(FIRST_QUIZ_START)),
     ])
     # The dialog lists the folder it opens in (Documents): the folder read is the event.
-    dialog_listed = lambda client: documents_listed(logs[-1], documents)
+    listed = FolderListed(documents)
+    dialog_listed = lambda client: listed(logs[-1])
     phase("the file dialog", ["--open-route", "1:/assignmentSubView"], [
         ("the assignment list", served("/api/assignment"), None),
-        ("the file dialog open", dialog_listed, press(FIRST_ASSIGNMENT_UPLOAD)),
+        ("the file dialog open", dialog_listed, press(FIRST_UPLOAD_FILE)),
     ])
     phase("a PDF", ["--open-route", "1:/courseNotes"], [
         ("the course notes", served("/api/document/files"), None),
-        ("the PDF", served("/media/notes/"), press(FIRST_NOTE)),
+        ("the PDF", served("/media/notes/"), press(FIRST_NOTE_PDF)),
     ])
     return files
 
 
-def documents_listed(strace_log, documents):
-    with open(strace_log, errors="replace") as f:
-        return any(f'"{documents}"' in line and "O_DIRECTORY" in line for line in f)
+class FolderListed:
+    """Whether the traced program has opened a folder to list it (read on from where the last
+    look stopped)."""
+
+    def __init__(self, folder):
+        self.needle = f'"{folder}"'
+        self.offset = 0
+        self.rest = ""
+
+    def __call__(self, strace_log):
+        with open(strace_log, errors="replace") as f:
+            f.seek(self.offset)
+            text = self.rest + f.read()
+            self.offset = f.tell()
+        lines = text.split("\n")
+        self.rest = lines.pop()
+        return any(self.needle in line and "O_DIRECTORY" in line for line in lines)
 
 
 # --- the check ---------------------------------------------------------------------------------
@@ -453,10 +512,15 @@ def main():
     parser.add_argument("--deb", required=True)
     parser.add_argument("--portal", required=True, help="the local portal program")
     parser.add_argument("--media-dir", required=True)
+    parser.add_argument("--cert-dir", required=True,
+                        help="the local portal's certificates (ca.pem, server.pem, server.key)")
     parser.add_argument("--drop-depend", action="append", default=[])
     parser.add_argument("--expect-caught", action="append", default=[],
                         help="also judge the same files against Depends without PKG: the "
                              "check must then name PKG (it proves the check catches it)")
+    parser.add_argument("--desktop-provided",
+                        help="a file naming packages the program reads from when the desktop "
+                             "has them and does without (one a line, then why)")
     parser.add_argument("--keep", help="keep the logs and screenshots in this folder")
     options = parser.parse_args()
 
@@ -475,18 +539,18 @@ def main():
         if options.drop_depend:
             log("Depends without: " + ", ".join(options.drop_depend))
 
-        portal = Portal(options.portal, options.media_dir, work)
+        portal = Portal(options.portal, options.media_dir, options.cert_dir, work)
         try:
             files = run_journey(binary, portal, work, shots)
         except JourneyError as e:
             log(f"depends check: {e} (logs and screenshots in {shots})")
+            return 2
+        finally:
+            portal.stop()
             if options.keep:
                 for name in os.listdir(work):
                     if name.endswith(".log"):
                         shutil.copy(os.path.join(work, name), options.keep)
-            return 2
-        finally:
-            portal.stop()
 
         used = system_files(f for f in files if not f.startswith(root))
         owned = owners(used)
@@ -500,6 +564,10 @@ def main():
             f"owned by no package (caches made on the machine): {len(unowned)}")
         essential = {n for n, e in packages.items() if e["essential"]}
         missing = not_in(owned, closure(depends, packages) | essential)
+        for pkg, why in desktop_provided(options.desktop_provided).items():
+            if pkg in missing:
+                log(f"used when the desktop has it, not needed: {pkg} ({why})")
+                del missing[pkg]
         caught_ok = True
         for pkg in options.expect_caught:
             without = [g for g in depends if pkg not in g]
