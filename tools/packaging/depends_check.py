@@ -386,6 +386,29 @@ def wait_for(what, done, client, timeout, retry=None):
     log(f"  reached: {what}")
 
 
+def screen_pixels(points):
+    """The colours (r, g, b) of the screen at points, read from the X display."""
+    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                          capture_output=True, check=False).stdout
+    # P6 header: magic, width, height, maximum value, each followed by white space.
+    fields, at = [], 0
+    while len(fields) < 4 and at < len(shot):
+        while at < len(shot) and shot[at:at + 1].isspace():
+            at += 1
+        start = at
+        while at < len(shot) and not shot[at:at + 1].isspace():
+            at += 1
+        fields.append(shot[start:at])
+    if len(fields) < 4 or fields[0] != b"P6":
+        return [None] * len(points)
+    width, data = int(fields[1]), shot[at + 1:]
+    colours = []
+    for x, y in points:
+        i = (y * width + x) * 3
+        colours.append(tuple(data[i:i + 3]) if i + 3 <= len(data) else None)
+    return colours
+
+
 def screenshot(folder, name):
     subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")],
                    capture_output=True, check=False)
@@ -400,6 +423,13 @@ JOIN_MEETING = (1095, 66)              # the header's "Join Meeting"
 FIRST_QUIZ_START = (1201, 179)         # the first quiz card's "Start"
 FIRST_UPLOAD_FILE = (476, 379)         # the first assignment card's "Upload File"
 FIRST_NOTE_PDF = (1207, 199)           # the first course note's "View PDF"
+# Two corners of the white card of the local portal's meeting page, on the screen (the window is
+# at the screen's origin under Xvfb): no screen before it shows white at both.
+MEETING_CARD = [(300, 80), (980, 340)]
+
+
+def meeting_page_drawn(client):
+    return all(c == (255, 255, 255) for c in screen_pixels(MEETING_CARD))
 
 
 def run_journey(binary, portal, work, shots):
@@ -458,8 +488,8 @@ def run_journey(binary, portal, work, shots):
               ("the sign-in page", served("/auth/google"), None),
               ("home after signing in", served("/api/profile"), press(CONTINUE_ON_SIGN_IN_PAGE)),
               ("the welcome video playing", served("/media/welcome/"), None),
-              # Loaded when the web engine asks for the page's icon.
-              ("the meeting page", served("/meeting/", "/favicon.ico"), press(JOIN_MEETING)),
+              ("the meeting page asked for", served("/meeting/"), press(JOIN_MEETING)),
+              ("the meeting page drawn", meeting_page_drawn, None),
           ])
     # Signed in from here on (the token stays in the private home).
     phase("a lecture playing", [], [
