@@ -29,6 +29,7 @@ while [ $# -gt 0 ]; do
 done
 [ "$(id -u)" = 0 ] || { echo "package-check: run as root (apt-get installs the package)" >&2; exit 2; }
 
+tmp_out="$(mktemp)"
 step_start=0
 step() { step_start=$(date +%s); echo "== $1"; }
 took() { echo "   took $(($(date +%s) - step_start)) s"; }
@@ -36,7 +37,9 @@ fail() { echo "package-check FAILED: $*" >&2; exit 1; }
 
 # --- 1. the package ----------------------------------------------------------------------------
 step "package (CPack, from $build)"
-deb="$(bash "$here/scripts/package.sh" --build-dir "$build" | tee /dev/stderr | tail -n 1)"
+bash "$here/scripts/package.sh" --build-dir "$build" > "$tmp_out" 2>&1 || { cat "$tmp_out"; fail "no package"; }
+sed 's/^/   /' "$tmp_out"
+deb="$(tail -n 1 "$tmp_out")"
 took
 
 tmp="$(mktemp -d)"
@@ -45,7 +48,7 @@ cleanup() {
   if [ "$installed_here" = 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq qemi >/dev/null 2>&1 || true
   fi
-  rm -rf "$tmp"
+  rm -rf "$tmp" "$tmp_out"
 }
 trap cleanup EXIT
 

@@ -312,37 +312,51 @@ class Client:
 
     def __init__(self, binary, home, args, env, strace_log, output_log):
         self.output = open(output_log, "w+")
+        pid_file = output_log + ".pid"
+        # The traced shell writes its process id and becomes the program (same id).
         self.strace = subprocess.Popen(
             ["strace", "-f", "--seccomp-bpf", "-qq", "-y", "-s", "256",
              "-e", "trace=execve,open,openat,mmap", "-e", "status=successful",
-             "-o", strace_log, binary, "--window-size", WINDOW, *args],
+             "-o", strace_log, "/bin/sh", "-c", 'echo $$ > "$0"; exec "$@"', pid_file,
+             binary, "--window-size", WINDOW, *args],
             env=env, stdout=self.output, stderr=subprocess.STDOUT, cwd=home)
         self.pid = None
         deadline = time.monotonic() + 30
         while self.pid is None:
-            kids = [p for p in children_of(self.strace.pid) if p != self.strace.pid]
-            if kids:
-                self.pid = kids[0]
-            elif self.strace.poll() is not None or time.monotonic() > deadline:
-                if self.strace.poll() is None:
-                    self.strace.kill()
-                    self.strace.wait()
-                raise JourneyError("the program did not start under strace")
-            else:
+            try:
+                with open(pid_file) as f:
+                    self.pid = int(f.read().strip())
+            except (OSError, ValueError):
+                if self.strace.poll() is not None or time.monotonic() > deadline:
+                    self.kill_all()
+                    raise JourneyError("the program did not start under strace")
                 time.sleep(0.05)
+        self.seen = {self.pid}
         self.maps = set()
 
+    def tree(self):
+        """The program and every process it started that is still there (orphans included)."""
+        tree = set(children_of(self.pid)) if os.path.exists(f"/proc/{self.pid}") else set()
+        self.seen |= tree
+        return tree | {p for p in self.seen if os.path.exists(f"/proc/{p}")}
+
     def sample(self):
-        self.maps |= mapped_files(children_of(self.pid))
+        self.maps |= mapped_files(self.tree())
 
     def printed(self, text):
         self.output.seek(0)
         return text in self.output.read()
 
     def window(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
                              capture_output=True, text=True).stdout.split()
-        return out[-1] if out else None
+        # The program's window is the one of the size it was started at.
+        for window in ids:
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
+                                      capture_output=True, text=True).stdout
+            if "Geometry: " + WINDOW in geometry:
+                return window
+        return ids[-1] if ids else None
 
     def click(self, x, y):
         window = self.window()
@@ -350,8 +364,15 @@ class Client:
             subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
                             "click", "1"], check=False)
 
+    def kill_all(self):
+        for pid in (self.tree() if self.pid else set()) | {self.strace.pid}:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.strace.wait()
+
     def stop(self):
-        tree = children_of(self.pid)
         self.sample()
         try:
             os.kill(self.pid, signal.SIGTERM)
@@ -360,13 +381,8 @@ class Client:
         try:
             self.strace.wait(30)
         except subprocess.TimeoutExpired:
-            # Whatever of its own tree is left (by the PIDs it had), then strace.
-            for pid in tree:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-            self.strace.wait()
+            # What is left of its tree (by the process ids it had), then strace.
+            self.kill_all()
 
 
 def wait_for(what, done, client, timeout, retry=None):
