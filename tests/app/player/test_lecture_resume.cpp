@@ -1,4 +1,5 @@
 #include "app/common/session/session.h"
+#include "app/common/storage/private_file.h"
 #include "app/modules/videos/controllers/lecture_resume.h"
 #include "playback_fixture.h"
 
@@ -55,8 +56,10 @@ private slots:
     void initTestCase() { QVERIFY(m_portal.listen()); }
     void init() {
         m_home = startHome(m_portal);
+        // Each test starts with no place kept: the file goes before the sign-in reads it.
+        QFile::remove(PrivateFile::ofStudent(PortalSeed::studentId, "lectures.json"));
         QVERIFY(signIn(m_portal));
-        QFile::remove(resume()->filePath());
+        QVERIFY(!resume()->keptPosition(PortalSeed::videoWelcomeLecture));
     }
     void cleanupTestCase() { resetAppState(); }
 

@@ -167,12 +167,18 @@ void VideoPlayer::open(const QUrl& url, bool play) {
 
     // The pause flag is written first; the file is loaded once the write has been acknowledged
     // (asynchronous requests may otherwise run in any order).
-    m_pendingBeforeLoad = 2;
+    m_pendingBeforeLoad = 1;
     setPaused(!play);
     setFlag("pause", !play, tagged(SetPause));
-    const double start = std::exchange(m_nextStart, 0.0);
-    command({"set", "start", start > 0 ? QByteArray::number(start, 'f', 3) : QByteArray("none")},
-            tagged(SetStart));
+}
+
+void VideoPlayer::setNextStart(double seconds) {
+    if (seconds <= 0 || m_pendingBeforeLoad == 0) {
+        return; // no opening under way: its file may already be loading
+    }
+    // The opening under way loads its file once this is acknowledged too.
+    ++m_pendingBeforeLoad;
+    command({"set", "start", QByteArray::number(seconds, 'f', 3)}, tagged(SetStart));
 }
 
 void VideoPlayer::stop() {
@@ -268,6 +274,7 @@ void VideoPlayer::handleEvent(const mpv_event& event) {
         onRequestReply(event.reply_userdata, event.error);
         break;
     case MPV_EVENT_FILE_LOADED:
+        command({"set", "start", "none"}); // the start place served this file only
         setLoaded(true);
         emit opened();
         break;

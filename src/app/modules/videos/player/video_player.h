@@ -67,9 +67,9 @@ public:
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void seek(double seconds);
-    // Where the next file opened starts, in seconds (0: at its beginning); used by that opening
-    // only. The player starts there, so nothing before it is played.
-    void setNextStart(double seconds) { m_nextStart = seconds; }
+    // Where the file being opened starts, in seconds, when told before it loads (right after
+    // open()); ignored otherwise. The player starts there, so nothing before it is played.
+    void setNextStart(double seconds);
     // The 10-second buttons: the jump is made from the next position the player reports (none
     // arrives while paused, so the jump waits for playback). One press makes one jump.
     Q_INVOKABLE void rewind();
@@ -135,7 +135,6 @@ private:
     double m_duration = 0;
     double m_volume = 100;
     double m_rate = 1;
-    double m_nextStart = 0;
     QSize m_videoSize;
     Jump m_jump = Jump::None;
     // Each open() starts a generation; replies of an earlier one are ignored.
