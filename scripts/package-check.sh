@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build the tests used and proves it (CI runs this after the
-# tests; it needs root for apt-get):
+# Makes the Debian package from the build the tests used and proves it (run by hand after the
+# tests for now, not yet by CI; it needs root for apt-get):
 #   1. the package: /usr/bin/qemi stripped, the desktop entry and the AppStream metainfo valid,
 #      "qemi --version" and "qemi --help" answering without a display;
 #   2. its Depends complete: the unpacked program goes through a student's journey against the

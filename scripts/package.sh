@@ -2,7 +2,7 @@
 # Builds the client and makes its Debian package with CPack:
 #   scripts/package.sh [--build-dir DIR]
 # Without --build-dir it builds build/default first (scripts/build.sh); with it, it packages that
-# build as it is (CI: the build the tests used), bringing only the program up to date.
+# build as it is (package-check.sh: the build the tests used), bringing only the program up to date.
 # The package lands in DIR/packages (qemi_<version>_<arch>.deb); its path is the last line
 # printed. The program is stripped in the package; the build keeps its debug information.
 set -euo pipefail
