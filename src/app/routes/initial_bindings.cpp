@@ -6,10 +6,12 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
+#include "app/modules/quiz/controllers/quiz_journal.h"
 #include "app/modules/quiz/controllers/quiz_outbox.h"
 #include "app/modules/videos/controllers/lecture_resume.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/modules/videos/controllers/video_playback_controller.h"
+#include "app/modules/videos/controllers/watch_report_outbox.h"
 #include "app/modules/widgets/api_interface_controller.h"
 
 namespace qemi {
@@ -26,13 +28,18 @@ void InitialBindings::dependencies() {
     // Where each lecture was left, and the student's speed and volume.
     r.ensure<LectureResume>(
         [playback, catalogue] { return new LectureResume(playback, catalogue); }, true);
+    // The lectures' progress reports, kept while the portal cannot be reached.
+    r.ensure<WatchReportOutbox>([] { return new WatchReportOutbox; }, true);
     // Quiz answers that did not reach the portal, sent again from the sign-in on.
-    r.ensure<QuizOutbox>([] { return new QuizOutbox; }, true);
+    auto* outbox = r.ensure<QuizOutbox>([] { return new QuizOutbox; }, true);
     r.ensure<ProfileController>([] { return new ProfileController; }, true);
     r.ensure<MeetingController>([] { return new MeetingController; }, true);
     // The session from sign-in to logout; logout runs these bindings again.
-    r.ensure<SessionLifecycle>([] { return new SessionLifecycle; }, true)
-        ->setStartUpBindings(&InitialBindings::dependencies);
+    auto* lifecycle = r.ensure<SessionLifecycle>([] { return new SessionLifecycle; }, true);
+    lifecycle->setStartUpBindings(&InitialBindings::dependencies);
+    // The open quiz attempt, kept on disk as it goes (after the outbox, which takes an attempt
+    // whose time ran out while the program was closed).
+    r.ensure<QuizJournal>([outbox, lifecycle] { return new QuizJournal(outbox, lifecycle); }, true);
     r.ensure<HomeController>([] { return new HomeController; }, true);
     r.ensure<AuthController>([] { return new AuthController; }, true);
     r.lazyPut<ApiInterfaceController>([] { return new ApiInterfaceController; });

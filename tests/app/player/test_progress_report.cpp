@@ -1,11 +1,16 @@
 #include "app/core/manual_timing.h"
+#include "app/core/registry.h"
+#include "app/modules/videos/controllers/watch_report_outbox.h"
 #include "app/modules/videos/player/seek_rules.h"
 #include "playback_fixture.h"
 #include "test_waits.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <limits>
 
 using namespace qemi;
@@ -62,6 +67,8 @@ private slots:
     }
     void cleanup() {
         resetAppState();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/students")
+            .removeRecursively();
         m_timing.reset();
     }
 
@@ -167,6 +174,104 @@ private slots:
         QCOMPARE(segmentsOf(report.watching), (Segments{{0, 30}, {200, 0}}));
         QCOMPARE(posted.first().header("authorization"),
                  "Bearer " + Storage::getValue().value().toUtf8());
+    }
+
+    // A report that provably did not reach the portal is kept and arrives once when the portal
+    // can be reached again; one that may have arrived is never sent again, so no watched second
+    // counts twice.
+    void reportThatDidNotArriveGoesAgain_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("posts"); // requests the portal saw in the end
+        QTest::addColumn<int>("taken"); // reports it took
+        QTest::newRow("portal unreachable") << "unreachable" << 1 << 1;
+        QTest::newRow("429") << "429" << 2 << 1;
+        QTest::newRow("503") << "503" << 2 << 1;
+        QTest::newRow("500: answered, not sent again") << "500" << 1 << 0;
+        QTest::newRow("answer cut after the body was read") << "dropped" << 1 << 1;
+    }
+    void reportThatDidNotArriveGoesAgain() {
+        QFETCH(QString, failure);
+        QFETCH(int, posts);
+        QFETCH(int, taken);
+        const QString portalUrl = m_portal.baseUrl().toString();
+        const QString path = "/api/course/progress";
+        if (failure == "unreachable") {
+            AppSettings::instance().setPortalUrl(
+                QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        } else if (failure == "dropped") {
+            Fault fault = Fault::dropConnection();
+            fault.times = 1;
+            m_portal.setFault(path, fault);
+        } else {
+            Fault fault = Fault::httpStatus(failure.toInt());
+            fault.times = 1;
+            m_portal.setFault(path, fault);
+        }
+        auto* outbox = Registry::instance().find<WatchReportOutbox>();
+        QSignalSpy changed(outbox, &WatchReportOutbox::waitingChanged);
+        watch(span(0, 30));
+        watch(span(200, 260)); // the report falls due and fails
+        QTRY_VERIFY(!outbox->isSending());
+        settle();
+        // A minute later the portal can be reached again; the kept report goes within 15 s.
+        AppSettings::instance().setPortalUrl(portalUrl);
+        m_timing->advance(WatchReportOutbox::delayMs(1));
+        QTRY_VERIFY(!outbox->isSending());
+        settle();
+        // Nothing more goes out later.
+        watch(QList<int>(300, 260));
+        settle();
+        QCOMPARE(m_portal.requests(path).size(), posts);
+        QCOMPARE(received(), QList<Segments>(taken, Segments{{0, 30}, {200, 0}}));
+        QCOMPARE(outbox->waitingCount(), 0);
+    }
+
+    // Kept reports go oldest first, each its own post with its own lecture, before any newer
+    // one; and they outlive the program: what is kept at the end goes at the next sign-in.
+    void keptReportsGoOldestFirstAndAtTheNextStart() {
+        QVERIFY(signIn(m_portal));
+        auto* outbox = Registry::instance().find<WatchReportOutbox>();
+        AppSettings::instance().setPortalUrl(
+            QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        WatchReportOutbox::Report first{1, 2, 31, {{0, 30}, {200, 0}}, 0, 0};
+        WatchReportOutbox::Report second{1, 2, 32, {{0, 5}, {90, 0}}, 0, 0};
+        outbox->send(first);
+        QTRY_VERIFY(!outbox->isSending());
+        outbox->send(second); // the kept one is tried again first, and fails again
+        QTRY_VERIFY(!outbox->isSending());
+        QCOMPARE(outbox->waitingCount(), 2);
+        outbox->flush();
+        QVERIFY(QFile::exists(outbox->filePath()));
+
+        // The program ends and starts again with the portal back.
+        resetAppState();
+        m_home = startHome(m_portal, m_timing.get());
+        QVERIFY(signIn(m_portal));
+        QTRY_COMPARE(m_portal.progressReports().size(), 2);
+        settle();
+        QCOMPARE(m_portal.progressReports().at(0).videoId.toInt(), 31);
+        QCOMPARE(m_portal.progressReports().at(1).videoId.toInt(), 32);
+        QCOMPARE(received(), (QList<Segments>{{{0, 30}, {200, 0}}, {{0, 5}, {90, 0}}}));
+        outbox = Registry::instance().find<WatchReportOutbox>();
+        QCOMPARE(outbox->waitingCount(), 0);
+        outbox->flush();
+        QVERIFY(!QFile::exists(outbox->filePath()));
+    }
+
+    // A report kept for more than 7 days is dropped, never sent.
+    void oldReportsAreDropped() {
+        auto* outbox = Registry::instance().find<WatchReportOutbox>();
+        AppSettings::instance().setPortalUrl(
+            QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        outbox->send({1, 2, 31, {{0, 30}, {200, 0}}, 0, 0});
+        QTRY_VERIFY(!outbox->isSending());
+        QCOMPARE(outbox->waitingCount(), 1);
+        AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+        m_timing->setNow(m_timing->nowMs() + WatchReportOutbox::kMaxAgeMs + 1);
+        m_timing->advance(0);
+        QTRY_COMPARE(outbox->waitingCount(), 0);
+        settle();
+        QCOMPARE(m_portal.progressReports().size(), 0);
     }
 
     void nullIdsWithoutALecture() {

@@ -51,6 +51,8 @@ private slots:
     void answers();
     void failuresWithoutAnswer_data();
     void failuresWithoutAnswer();
+    void postThatSurelyDidNotArrive_data();
+    void postThatSurelyDidNotArrive();
     void resultComesLaterAndOnlyToLivingContexts();
     void abortEndsWithCancelled();
 
@@ -294,6 +296,50 @@ void TestRestDioClient::failuresWithoutAnswer() {
     QCOMPARE(result.statusCode, 0);
     QVERIFY(!result.hasResponse());
     QVERIFY(result.data.isUndefined());
+}
+
+void TestRestDioClient::postThatSurelyDidNotArrive_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("unreceived");
+    QTest::newRow("refused connection") << "refused" << true;
+    QTest::newRow("address not allowed: never sent") << "not sent" << true;
+    QTest::newRow("answer cut after the body was read") << "drop" << false;
+    QTest::newRow("time-out after the body was read") << "time-out" << false;
+    QTest::newRow("answered 503") << "503" << false;
+}
+
+// A failed POST tells whether it surely did not reach the portal: only then may its sender
+// send it again without the portal taking it twice.
+void TestRestDioClient::postThatSurelyDidNotArrive() {
+    QFETCH(QString, kind);
+    QFETCH(bool, unreceived);
+    m_fx->signIn();
+    const QString endpoint = path(Endpoints::courseProgress);
+    QString address = m_fx->address(endpoint);
+    DioClient::Options options;
+    if (kind == "refused") {
+        address = QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) + endpoint;
+    } else if (kind == "not sent") {
+        address = QStringLiteral("http://portal.example.com") + endpoint;
+    } else if (kind == "drop") {
+        m_fx->portal.setFault(endpoint, Fault::dropConnection());
+    } else if (kind == "time-out") {
+        m_fx->portal.setFault(endpoint, Fault::held());
+        options.timeout = std::chrono::milliseconds(300);
+    } else {
+        m_fx->portal.setFault(endpoint, Fault::httpStatus(503));
+    }
+    DioReply* reply = DioClient(options).post(
+        address, {{QStringLiteral("video_id"), 31}, {QStringLiteral("watching"), QVariantList{}}});
+    if (kind == "time-out") {
+        QTRY_COMPARE(m_fx->portal.heldCount(endpoint), 1);
+        m_fx->timing.advance(300);
+    }
+    const ApiResult result = waitFor(reply);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.unreceived, unreceived);
+    const bool reached = kind == "drop" || kind == "time-out" || kind == "503";
+    QCOMPARE(m_fx->portal.requests(endpoint).size(), reached ? 1 : 0);
 }
 
 void TestRestDioClient::resultComesLaterAndOnlyToLivingContexts() {

@@ -16,6 +16,9 @@ namespace qemi {
 //   body            the raw bytes of the answer (what getBlob yields)
 //   uploadStatus()  what the upload helpers yield: the status code of a successful answer, and
 //                   400 for any failure
+//   unreceived      without an answer: the request surely did not reach the portal (the
+//                   connection was refused, the host did not resolve, TLS failed, the request was
+//                   not sent, or its body was not sent in full); false when it may have arrived
 struct ApiResult {
     enum class Error {
         None,
@@ -35,6 +38,7 @@ struct ApiResult {
     QByteArray body;
     bool isJson = false;
     QJsonValue data = QJsonValue::Undefined;
+    bool unreceived = false;
 
     bool ok() const { return error == Error::None; }
     bool hasResponse() const { return statusCode != 0; }

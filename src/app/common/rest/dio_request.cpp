@@ -44,6 +44,20 @@ ApiResult::Error transportError(QNetworkReply::NetworkError error) {
     }
 }
 
+// Failures that come before the portal could have read anything of the request.
+bool isBeforeSending(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -120,6 +134,14 @@ void DioRequest::send(const QUrl& url) {
         reply = manager.post(request, m_plan.jsonBody);
     }
     m_reply = reply;
+    m_bodySent = m_plan.verb == "GET";
+    if (!m_bodySent) {
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+            if (total >= 0 && sent >= total) {
+                m_bodySent = true;
+            }
+        });
+    }
     // One inactivity time-out covers connecting, sending and receiving: the transfer is
     // abandoned when no byte moves for that long.
     if (m_plan.timeout.count() > 0) {
@@ -170,6 +192,7 @@ void DioRequest::onFinished(QNetworkReply* reply) {
     }
     if (m_timedOut) {
         result.error = ApiResult::Error::Timeout;
+        result.unreceived = !m_bodySent;
         result.errorText = QStringLiteral("no byte moved within the time-out");
         complete(std::move(result));
         return;
@@ -185,6 +208,7 @@ void DioRequest::onFinished(QNetworkReply* reply) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isAnsweredError(reply->error())) {
         result.error = transportError(reply->error());
+        result.unreceived = isBeforeSending(reply->error()) || !m_bodySent;
         result.errorText = redactSecrets(reply->errorString());
         complete(std::move(result));
         return;
@@ -214,6 +238,7 @@ void DioRequest::failLater(ApiResult::Error error, const QString& text) {
     ApiResult result;
     result.error = error;
     result.errorText = text;
+    result.unreceived = true; // never sent
     QMetaObject::invokeMethod(
         this, [this, result]() { complete(result); }, Qt::QueuedConnection);
 }

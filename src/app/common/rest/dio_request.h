@@ -59,6 +59,8 @@ private:
     bool m_cancelled = false;
     bool m_tooLarge = false;
     bool m_timedOut = false;
+    // The request's whole body went out (always for a GET).
+    bool m_bodySent = false;
     // Runs on the program's timing, so a test moves it like every other timer.
     std::unique_ptr<AppTimer> m_idleTimer;
     QElapsedTimer m_elapsed;

@@ -79,6 +79,7 @@ void SessionLifecycle::loadProfile() {
 }
 
 void SessionLifecycle::logOut() {
+    emit loggingOut();
     Session::instance().end();
     try {
         Storage::clearStorage();

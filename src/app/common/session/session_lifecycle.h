@@ -31,6 +31,8 @@ public:
     }
 
 signals:
+    // The student chose to leave: emitted before the Session ends, with its student still known.
+    void loggingOut();
     void profileLoadStarted();
     // The profile is the Session's now; data is its data block.
     void profileLoaded(const qemi::ProfileData& data);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -72,6 +73,22 @@ bool write(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return writeNewFile(path, bytes);
+}
+
+QJsonObject readObject(const QString& path, bool* unreadable) {
+    if (unreadable) {
+        *unreadable = false;
+    }
+    QFile file(path);
+    if (!file.exists()) {
+        return {};
+    }
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    if (!document.isObject() && unreadable) {
+        *unreadable = true;
+    }
+    return document.object();
 }
 
 QString ofStudent(qint64 studentId, const QString& name) {

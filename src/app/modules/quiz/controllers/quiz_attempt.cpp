@@ -94,8 +94,71 @@ void QuizController::fetchQuizDetailsById(int quizId) {
             qCDebug(lcQuiz) << "quiz details not loaded: the quiz time is not a whole number of "
                                "minutes";
             setDetailLoadState(LoadState::Failed);
+            return;
+        }
+        if (m_journal) {
+            const Timing& clock = Timing::current();
+            m_journal->begin({m_quizDetail->data.id, m_quizDetail->data.batchId,
+                              m_selectedQuiz ? m_selectedQuiz->dueDate : QString(), clock.nowMs(),
+                              m_countdownStartMs, QuizJournal::currentBootId(), m_countdownSeconds,
+                              result.data, answersJson()});
         }
     });
+}
+
+void QuizController::resumeAttempt() {
+    if (!m_journal || !m_journal->resumable() || isAttemptRunning()) {
+        return;
+    }
+    const QuizJournal::Attempt attempt = *m_journal->takeResumable();
+    ApiResult kept;
+    kept.data = attempt.detail;
+    Read<QuizDetail> detail = readRecord<QuizDetail>(kept);
+    if (!detail || detail->data.questions.isEmpty()) {
+        qCWarning(lcQuiz) << "the kept attempt of quiz" << attempt.quizId
+                          << "has no questions to show:" << detail.error();
+        return;
+    }
+    const qint64 left = QuizJournal::secondsLeft(attempt);
+    if (left <= 0) {
+        return; // its time ran out meanwhile: the journal hands it to the outbox at the next start
+    }
+    ++m_detailGeneration; // a detail request still on its way is not wanted any more
+    m_hasAutoSubmitted = false;
+    m_autoSubmitPending = false;
+    Quiz selected;
+    selected.id = static_cast<int>(attempt.quizId);
+    selected.batchId = attempt.batchId;
+    selected.dueDate = attempt.dueDate;
+    m_selectedQuiz = selected;
+    emit selectedQuizChanged();
+    setQuizDetail(std::move(*detail));
+    QVariantList answers(m_quizDetail->data.questions.size(), QVariant());
+    for (qsizetype i = 0; i < answers.size() && i < attempt.answers.size(); ++i) {
+        if (attempt.answers.at(i).isString()) {
+            answers[i] = attempt.answers.at(i).toString();
+        }
+    }
+    setAnswers(std::move(answers));
+    setDetailLoadState(LoadState::Idle);
+    stopQuiz();
+    startCountdown(attempt.durationSeconds, (attempt.durationSeconds - left) * 1000);
+    m_journal->begin(attempt);
+    // The time left shows at once, as the countdown shows it one second after a start.
+    const qint64 ticks = std::max<qint64>(1, attempt.durationSeconds - left);
+    setRemainingTime(updateQuizTime(std::max<qint64>(0, attempt.durationSeconds + 1 - ticks)));
+    const QString route = QString::fromLatin1(Routes::attemptQuiz);
+    if (Navigator::instance().currentRoute(Routes::homeNavigator) != route) {
+        Navigator::instance().toNamed(route, Routes::homeNavigator);
+    }
+}
+
+QJsonArray QuizController::answersJson() const {
+    QJsonArray answer;
+    for (const QVariant& entry : m_answers) {
+        answer.append(entry.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.toString()));
+    }
+    return answer;
 }
 
 bool QuizController::startQuizAttempt(const QString& time) {
@@ -107,12 +170,16 @@ bool QuizController::startQuizAttempt(const QString& time) {
     if (!ok) {
         return false;
     }
-    m_countdownSeconds = std::clamp<qint64>(minutes, 0, kMaxQuizMinutes) * 60;
-    m_countdownStartMs = Timing::current().monotonicMs();
+    startCountdown(std::clamp<qint64>(minutes, 0, kMaxQuizMinutes) * 60, 0);
+    return true;
+}
+
+void QuizController::startCountdown(qint64 seconds, qint64 elapsedMs) {
+    m_countdownSeconds = seconds;
+    m_countdownStartMs = Timing::current().monotonicMs() - elapsedMs;
     m_countdownTimer = Timing::current().createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, &QuizController::onCountdownTick);
-    m_countdownTimer->start(kTickMs, false);
-    return true;
+    m_countdownTimer->start(int(kTickMs - elapsedMs % kTickMs), false);
 }
 
 void QuizController::onCountdownTick() {
@@ -170,6 +237,9 @@ void QuizController::updateUserAnswers(int questionIndex, const QString& optionT
         return;
     }
     setAnswers(std::move(answers));
+    if (m_journal) {
+        m_journal->setAnswers(answersJson());
+    }
 }
 
 void QuizController::submitQuizNow(bool isAuto) {
@@ -187,10 +257,7 @@ void QuizController::submitQuizNow(bool isAuto) {
         return;
     }
     fillAnswersIfEmpty();
-    QJsonArray answer;
-    for (const QVariant& entry : m_answers) {
-        answer.append(entry.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.toString()));
-    }
+    const QJsonArray answer = answersJson();
     const QString message =
         isAuto ? QStringLiteral("Auto Submited") : QStringLiteral("User Submited");
     m_lastSubmission =
@@ -235,6 +302,9 @@ void QuizController::onSubmitAnswer(const ApiResult& result) {
         // Answers the portal did not take are sent again until it answers.
         if (m_outbox && m_lastSubmission && QuizOutbox::mayResend(result)) {
             m_outbox->keep(*m_lastSubmission);
+            if (m_journal) {
+                m_journal->finish(m_lastSubmission->quizId); // the outbox keeps them now
+            }
         }
         submitAutomatically();
         return;
@@ -250,12 +320,18 @@ void QuizController::onSubmitAnswer(const ApiResult& result) {
         submitAutomatically();
         return;
     }
+    if (m_journal && m_lastSubmission) {
+        m_journal->finish(m_lastSubmission->quizId);
+    }
     showNotification(ToastModel::Success, kSubmitted);
     mainAppEventBus().fire(AppEvent::SetHome);
     clearQuizDetail();
 }
 
 void QuizController::onResentAccepted(qint64 quizId) {
+    if (m_journal) {
+        m_journal->finish(quizId);
+    }
     if (m_quizDetail && m_quizDetail->data.id == quizId && !m_isSubmitting) {
         showNotification(ToastModel::Success, kSubmitted);
         clearQuizDetail();

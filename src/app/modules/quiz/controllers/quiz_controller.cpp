@@ -21,6 +21,11 @@ QuizController::QuizController(QObject* parent)
         connect(m_outbox, &QuizOutbox::waitingChanged, this, &QuizController::showStatuses);
         connect(m_outbox, &QuizOutbox::accepted, this, &QuizController::onResentAccepted);
     }
+    // The open attempt is kept on disk; one kept from an earlier run may go on here.
+    m_journal = Registry::instance().findIfRegistered<QuizJournal>();
+    if (m_journal) {
+        connect(m_journal, &QuizJournal::resumableChanged, this, &QuizController::resumeAttempt);
+    }
 }
 
 QuizController::~QuizController() {
@@ -57,6 +62,7 @@ void QuizController::onReady() {
     });
     // Logout and the return to sign-in end the session: nothing of it may keep running.
     connect(&Session::instance(), &Session::ended, this, &QuizController::endSession);
+    resumeAttempt();
 }
 
 void QuizController::fetchUserQuiz() {

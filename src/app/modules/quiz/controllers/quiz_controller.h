@@ -6,6 +6,7 @@
 #include "app/data/models/quiz_detail.h"
 #include "app/data/models/quiz_response.h"
 #include "app/modules/quiz/controllers/question_list_model.h"
+#include "app/modules/quiz/controllers/quiz_journal.h"
 #include "app/modules/quiz/controllers/quiz_list_model.h"
 #include "app/modules/quiz/controllers/quiz_outbox.h"
 
@@ -26,7 +27,9 @@ class DioReply;
 //
 // An attempt never loses the student's work: a new attempt starts clean, "Start" while another
 // attempt is running leads back to that attempt, and a second submission never starts while one
-// is on its way. A list fetch is never started while the previous one still waits.
+// is on its way. The open attempt is kept in the quiz journal as it goes, and an attempt the
+// journal kept from an earlier run goes on here with its answers and the time it has left. A
+// list fetch is never started while the previous one still waits.
 class QuizController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -117,6 +120,12 @@ private:
     void onPollTick();
     void onCountdownTick();
     void onSubmitAnswer(const ApiResult& result);
+    // Starts the countdown of seconds as if it had begun elapsedMs ago.
+    void startCountdown(qint64 seconds, qint64 elapsedMs);
+    // The attempt the journal kept from an earlier run goes on, unless one runs here already.
+    void resumeAttempt();
+    // The answers as they are submitted: the option's text, or null.
+    QJsonArray answersJson() const;
     // The list's cards as of now, those whose answers wait to be sent again marked so.
     void showStatuses();
     // A resent submission was accepted: the attempt of that quiz, if still open, ends as a
@@ -165,6 +174,7 @@ private:
     // The submission last sent by this page, kept for the outbox when it fails.
     std::optional<QuizOutbox::Submission> m_lastSubmission;
     QPointer<QuizOutbox> m_outbox;
+    QPointer<QuizJournal> m_journal;
 
     // Answers of an earlier detail request or of an ended session are dropped.
     quint64 m_detailGeneration = 0;

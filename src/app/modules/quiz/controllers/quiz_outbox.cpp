@@ -55,10 +55,10 @@ int QuizOutbox::delayMs(int tries) {
     return tries < 3 ? kDelays[tries] : 120000;
 }
 
-void QuizOutbox::keep(const Submission& submission) {
+void QuizOutbox::keep(const Submission& submission, bool atOnce) {
     forget(submission.quizId);
     m_waiting.append(submission);
-    m_due.append(Timing::current().nowMs() + delayMs(submission.tries));
+    m_due.append(Timing::current().nowMs() + (atOnce ? 0 : delayMs(submission.tries)));
     save();
     emit waitingChanged();
     schedule();
@@ -231,16 +231,13 @@ void QuizOutbox::answered(const ApiResult& result) {
 void QuizOutbox::load() {
     m_waiting.clear();
     m_due.clear();
-    QFile file(filePath());
-    if (!file.exists()) {
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    bool unreadable = false;
+    const QJsonArray waiting =
+        PrivateFile::readObject(filePath(), &unreadable).value(kWaiting).toArray();
+    if (unreadable) {
         qCWarning(lcQuiz) << "the waiting submissions cannot be read";
         return;
     }
-    const QJsonArray waiting =
-        QJsonDocument::fromJson(file.readAll()).object().value(kWaiting).toArray();
     for (const QJsonValue& v : waiting) {
         const QJsonObject o = v.toObject();
         if (!o.value(kQuizId).isDouble() || !o.value(kAnswer).isArray()) {

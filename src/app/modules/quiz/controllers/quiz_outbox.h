@@ -44,8 +44,8 @@ public:
     // The wait before resend number tries + 1.
     static int delayMs(int tries);
 
-    // Keeps a submission that failed; its first resend is due in 5 seconds.
-    void keep(const Submission& submission);
+    // Keeps a submission that failed; its first resend is due in 5 seconds, or at once.
+    void keep(const Submission& submission, bool atOnce = false);
     // The student submits that quiz again: the kept one is replaced by the new submission.
     void forget(qint64 quizId);
     bool isWaiting(qint64 quizId) const;

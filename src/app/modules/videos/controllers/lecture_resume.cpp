@@ -8,7 +8,6 @@
 #include "app/modules/videos/player/videos_logging.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -166,15 +165,12 @@ void LectureResume::load() {
     m_kept.clear();
     m_rate.reset();
     m_volume.reset();
-    QFile file(filePath());
-    if (!file.exists()) {
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    bool unreadable = false;
+    const QJsonObject root = PrivateFile::readObject(filePath(), &unreadable);
+    if (unreadable) {
         qCWarning(lcPlayer) << "the lecture places cannot be read";
         return;
     }
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject lectures = root.value(kLectures).toObject();
     for (auto it = lectures.constBegin(); it != lectures.constEnd(); ++it) {
         bool ok = false;

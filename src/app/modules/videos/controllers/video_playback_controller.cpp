@@ -2,6 +2,8 @@
 
 #include "app/common/rest/api/video_api.h"
 #include "app/common/session/session.h"
+#include "app/core/registry.h"
+#include "app/modules/videos/controllers/watch_report_outbox.h"
 #include "app/modules/videos/player/media_headers.h"
 #include "app/modules/videos/player/media_opener.h"
 #include "app/modules/videos/player/relay/media_relay.h"
@@ -129,15 +131,20 @@ void VideoPlaybackController::sendProgressReport() {
     if (m_watchedSegments.size() < 2) {
         return;
     }
-    QList<api::WatchedSegment> watching;
+    WatchReportOutbox::Report report;
+    report.batchId = idOf(m_lecture, QStringLiteral("batchId"));
+    report.categoryId = idOf(m_lecture, QStringLiteral("categoryId"));
+    report.videoId = idOf(m_lecture, QStringLiteral("videoId"));
     for (const auto& [start, end] : m_watchedSegments) {
-        watching.append({start, end});
+        report.watching.append({start, end});
     }
-    // Neither awaited nor examined.
-    api::postCourseProgress(idOf(m_lecture, QStringLiteral("batchId")),
-                            idOf(m_lecture, QStringLiteral("categoryId")),
-                            idOf(m_lecture, QStringLiteral("videoId")), watching);
     m_watchedSegments.clear();
+    // The outbox sends it, and sends it again only where it surely did not arrive.
+    if (auto* outbox = Registry::instance().findIfRegistered<WatchReportOutbox>()) {
+        outbox->send(std::move(report));
+    } else {
+        api::postCourseProgress(report.batchId, report.categoryId, report.videoId, report.watching);
+    }
 }
 
 QVariantList VideoPlaybackController::watchedSegments() const {
