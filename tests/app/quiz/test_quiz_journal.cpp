@@ -295,7 +295,9 @@ private slots:
         m_home = test::startHome(m_portal);
         QVERIFY(test::signIn(m_portal));
         resumed();
-        QCOMPARE(m_quiz->answers(), (QVariantList{"color", QVariant(), QVariant(), "#menu"}));
+        QCOMPARE(m_quiz->answers(),
+                 (QVariantList{"<body>", QVariant(), QVariant(), "Hyper Text Markup Language"}));
+        QVERIFY(!m_quiz->selectedDueDate().isEmpty());
         const QStringList parts = m_quiz->remainingTime().split(':');
         QCOMPARE(parts.size(), 3);
         const int left = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
@@ -303,7 +305,8 @@ private slots:
         m_quiz->submitQuizNow(false);
         QTRY_COMPARE(m_portal.quizSubmissions().size(), 1);
         QCOMPARE(m_portal.quizSubmissions().first().answer,
-                 QJsonArray({"color", QJsonValue::Null, QJsonValue::Null, "#menu"}));
+                 QJsonArray(
+                     {"<body>", QJsonValue::Null, QJsonValue::Null, "Hyper Text Markup Language"}));
         QTRY_VERIFY(!m_quiz->isSubmitting());
         QVERIFY(toastTitles().contains(kSubmitted));
         journal()->flush();
@@ -313,8 +316,8 @@ private slots:
 
 namespace {
 
-// The program that is killed: signs in with the token given, starts the ten-minute quiz,
-// answers two questions, says "answered" once they are on disk and runs until it is killed.
+// The program that is killed: signs in with the token given, starts the ten-minute quiz from the
+// list, answers two questions, says "answered" once they are on disk and runs until it is killed.
 int runAttemptChild(const QString& portalUrl, const QString& token) {
     AppSettings::instance().setPortalUrl(portalUrl);
     AppPages::install();
@@ -329,12 +332,15 @@ int runAttemptChild(const QString& portalUrl, const QString& token) {
     }
     test::clickSidebar(home, SidebarMenu::quiz);
     auto* quiz = Registry::instance().find<QuizController>();
+    if (!QTest::qWaitFor([quiz] { return quiz->hasQuizResponse(); }, 30000)) {
+        return 3;
+    }
     quiz->startQuiz(PortalSeed::quizOpen);
     if (!QTest::qWaitFor([quiz] { return quiz->isCountdownRunning(); }, 30000)) {
         return 3;
     }
-    quiz->updateUserAnswers(0, "color");
-    quiz->updateUserAnswers(3, "#menu");
+    quiz->updateUserAnswers(0, "<body>");
+    quiz->updateUserAnswers(3, "Hyper Text Markup Language");
     Registry::instance().find<QuizJournal>()->flush();
     std::fputs("answered\n", stdout);
     std::fflush(stdout);
