@@ -1,5 +1,6 @@
 #include "app/routes/initial_bindings.h"
 
+#include "app/common/news/news_watcher.h"
 #include "app/common/session/session_lifecycle.h"
 #include "app/core/registry.h"
 #include "app/modules/auth/controllers/auth_controller.h"
@@ -40,6 +41,8 @@ void InitialBindings::dependencies() {
     // The open quiz attempt, kept on disk as it goes (after the outbox, which takes an attempt
     // whose time ran out while the program was closed).
     r.ensure<QuizJournal>([outbox, lifecycle] { return new QuizJournal(outbox, lifecycle); }, true);
+    // What is new, told on the desktop while the window is not in front.
+    r.ensure<NewsWatcher>([] { return new NewsWatcher; }, true);
     r.ensure<HomeController>([] { return new HomeController; }, true);
     r.ensure<AuthController>([] { return new AuthController; }, true);
     r.lazyPut<ApiInterfaceController>([] { return new ApiInterfaceController; });

@@ -10,6 +10,7 @@
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/modules/quiz/controllers/quiz_controller.h"
+#include "app/modules/quiz/controllers/quiz_journal.h"
 #include "app/modules/videos/controllers/video_catalogue_controller.h"
 #include "app/platform/file_picker.h"
 #include "home_window.h"
@@ -729,6 +730,8 @@ class TestFaultSweep : public QObject, protected test::WindowTest {
                 quiz->stopQuiz();
                 quiz->clearQuizDetail();
             }
+            // Nor does the attempt go on at the next sign-in: each row starts without one.
+            Registry::instance().find<QuizJournal>()->finish(PortalSeed::quizOpen);
         }
         if (screen == Screen::Videos || screen == Screen::Lectures) {
             // A failed category loads on its next toggle.

@@ -40,6 +40,7 @@ void AppSettings::load(const QStringList& arguments, const QProcessEnvironment& 
         {"QEMI_UPDATE_PUBLIC_KEY", nullptr, &m_updatePublicKey},
         {"QEMI_WINDOW_SIZE", "--window-size", &m_windowSizeText},
         {"QEMI_OPEN_ROUTE", "--open-route", &m_openRoute},
+        {"QEMI_NEWS_CHECK_MINUTES", "--news-check-minutes", &m_newsCheckText},
     };
     for (const Setting& s : settings) {
         const QString name = QString::fromLatin1(s.env);
@@ -101,6 +102,17 @@ bool AppSettings::isLinkArgument(const QString& argument) {
 }
 
 void AppSettings::finishLoad() {
+    if (!m_newsCheckText.isEmpty()) {
+        bool ok = false;
+        const int minutes = m_newsCheckText.toInt(&ok);
+        if (ok && minutes >= 0) {
+            m_newsCheckMinutes = minutes;
+        } else {
+            qCWarning(lcSettings) << "the minutes between news checks are not a whole number; "
+                                     "kept at"
+                                  << m_newsCheckMinutes;
+        }
+    }
     const QStringList size = m_windowSizeText.split(QLatin1Char('x'));
     if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
         m_windowSize = QSize(size[0].toInt(), size[1].toInt());

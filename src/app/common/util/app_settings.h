@@ -55,6 +55,9 @@ public:
     // A route to open once the first screen is up (development option --open-route NAME, or
     // ID:NAME for a nested navigator; QEMI_OPEN_ROUTE).
     QString openRoute() const { return m_openRoute; }
+    // Minutes between the checks for news while the window is not in front; 0: none
+    // (--news-check-minutes N, QEMI_NEWS_CHECK_MINUTES; default 5).
+    int newsCheckMinutes() const { return m_newsCheckMinutes; }
     // Whether a command-line argument is a sign-in link (qemi:, in any case).
     static bool isLinkArgument(const QString& argument);
     // Command-line arguments that are not settings (for example a qemi:// link).
@@ -69,6 +72,7 @@ public:
     void setCaFile(const QString& path) { m_caFile = path; }
     void setUpdatePublicKey(const QString& key) { m_updatePublicKey = key; }
     void setOfficeViewerHost(const QString& host) { m_officeViewerHost = host; }
+    void setNewsCheckMinutes(int minutes) { m_newsCheckMinutes = minutes; }
 
 private:
     AppSettings();
@@ -82,6 +86,8 @@ private:
     QString m_updatePublicKey;
     QString m_windowSizeText;
     QString m_openRoute;
+    QString m_newsCheckText;
+    int m_newsCheckMinutes = 5;
     QSize m_windowSize{1280, 800};
     QStringList m_remaining;
 

@@ -24,6 +24,8 @@ QString helpText() {
                "  --ca-file PATH             extra trusted CA certificate, PEM (QEMI_CA_FILE)\n"
                "  --window-size WxH          the window's size at start (QEMI_WINDOW_SIZE)\n"
                "  --open-route NAME          a screen to open after start (QEMI_OPEN_ROUTE)\n"
+               "  --news-check-minutes N     minutes between checks for news while the window\n"
+               "                             is not in front, 0: none (QEMI_NEWS_CHECK_MINUTES)\n"
                "  -h, --help                 this text\n"
                "  -v, --version              the program's version\n"
                "\n"

@@ -1,6 +1,7 @@
 #include "app/modules/assignments/controllers/assignment_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/news/news_feed.h"
 #include "app/common/rest/api/assignment_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
@@ -59,10 +60,12 @@ void AssignmentController::startFetchingAssignmentTimer() {
         }
     });
     m_fetchTimer->start(kPollIntervalMs, true);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Assignments, true);
 }
 
 void AssignmentController::stopFetchingAssignmentTimer() {
     discardTimer(m_fetchTimer);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Assignments, false);
 }
 
 void AssignmentController::fetchAssignment() {
@@ -95,6 +98,7 @@ void AssignmentController::onFetched(const ApiResult& result) {
         return;
     }
     m_assignments = answer->data;
+    NewsFeed::instance().publishAssignments(m_assignments);
     refreshLists();
     setLoadState(LoadState::Idle);
     emit updated();
@@ -241,7 +245,7 @@ void AssignmentController::endSession() {
 
 void AssignmentController::abortRequests() {
     ++m_generation;
-    discardTimer(m_fetchTimer);
+    stopFetchingAssignmentTimer();
     QList<QPointer<DioReply>> replies = m_uploads.values();
     m_uploads.clear();
     m_listRequest.abandon();

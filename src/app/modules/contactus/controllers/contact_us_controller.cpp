@@ -2,6 +2,7 @@
 
 #include "app/common/download/download_manager.h"
 #include "app/common/download/save_rule.h"
+#include "app/common/news/news_feed.h"
 #include "app/common/rest/api/contact_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
@@ -59,6 +60,7 @@ void ContactUsController::startCallingFunction() {
     m_pollTimer = Timing::current().createTimer();
     connect(m_pollTimer.get(), &AppTimer::timeout, this, [this]() { getUserChatMessages(false); });
     m_pollTimer->start(kPollIntervalMs, true);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Messages, true);
 }
 
 bool ContactUsController::getUserChatMessages(bool showLoader) {
@@ -93,6 +95,7 @@ void ContactUsController::onLoaded(const ApiResult& result) {
     const bool ok = response && !response->data.isEmpty();
     if (ok) {
         m_messages = response->data.first().formattedMessages;
+        NewsFeed::instance().publishMessages(m_messages);
         refreshRows();
         emit updated();
     } else {
@@ -285,6 +288,7 @@ void ContactUsController::endSession() {
 void ContactUsController::abortRequests() {
     ++m_generation;
     discardTimer(m_pollTimer);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Messages, false);
     m_sending = false;
     m_afterLoad = {};
     m_loadRequest.abandon();

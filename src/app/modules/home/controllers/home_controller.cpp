@@ -1,6 +1,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/news/news_watcher.h"
 #include "app/common/rest/request_policy.h"
 #include "app/common/session/session.h"
 #include "app/common/session/session_lifecycle.h"
@@ -61,6 +62,14 @@ HomeController::HomeController(QObject* parent)
         }
     });
     connect(&Session::instance(), &Session::ended, this, &HomeController::endSession);
+    // A click on a desktop notification opens the section it told of.
+    if (auto* news = r.findIfRegistered<NewsWatcher>()) {
+        connect(news, &NewsWatcher::sectionWanted, this, [this](NewsFeed::Section section) {
+            openSection(section == NewsFeed::Section::Quizzes       ? SidebarMenu::quiz
+                        : section == NewsFeed::Section::Assignments ? SidebarMenu::assignment
+                                                                    : SidebarMenu::contactUs);
+        });
+    }
     connect(&Navigator::instance(), &Navigator::routeChanged, this, &HomeController::followRoute);
 }
 
@@ -148,6 +157,16 @@ void HomeController::updateSidebarMenu(int index, const QVariantMap& item) {
         // The Videos entry opens its tree of courses and lectures in place: a drawer showing it
         // stays open until a lecture is chosen.
         mainAppEventBus().fire(AppEvent::CloseDrawer);
+    }
+}
+
+void HomeController::openSection(int id) {
+    for (qsizetype i = 0; i < m_sidebarMenu.size(); ++i) {
+        const QVariantMap item = m_sidebarMenu.at(i).toMap();
+        if (item.value(kId).toInt() == id) {
+            updateSidebarMenu(static_cast<int>(i), item);
+            return;
+        }
     }
 }
 

@@ -135,6 +135,8 @@ private:
     // Marks the entry at index as the open one; only the entries whose mark changes are
     // rewritten, and nothing is told when none does.
     void markSelected(qsizetype index);
+    // Opens the sidebar's entry with that id, as a click on it does.
+    void openSection(int id);
 
     VideoPlaybackController* m_playback = nullptr;
     VideoCatalogueController* m_catalogue = nullptr;

@@ -1,6 +1,7 @@
 #include "app/modules/quiz/controllers/quiz_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/news/news_feed.h"
 #include "app/common/rest/api/quiz_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
@@ -32,7 +33,7 @@ QuizController::~QuizController() {
     // A controller released with its route leaves no request behind whose answer could still
     // act on the session.
     abortRequests();
-    discardTimer(m_fetchTimer);
+    stopFetchingQuizTimer();
     discardTimer(m_countdownTimer);
     if (m_outbox && m_isSubmitting) {
         m_outbox->setHeld(false);
@@ -85,6 +86,7 @@ void QuizController::fetchUserQuiz() {
         Read<QuizResponse> response = readRecord<QuizResponse>(result);
         if (response) {
             m_quizResponse = std::move(*response);
+            NewsFeed::instance().publishQuizzes(m_quizResponse->data);
             showStatuses();
             setLoadState(LoadState::Idle);
         } else {
@@ -103,6 +105,7 @@ void QuizController::startFetchingQuizTimer() {
     m_fetchTimer = Timing::current().createTimer();
     connect(m_fetchTimer.get(), &AppTimer::timeout, this, &QuizController::onPollTick);
     m_fetchTimer->start(kPollIntervalMs, true);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Quizzes, true);
 }
 
 void QuizController::showStatuses() {
@@ -115,6 +118,7 @@ void QuizController::showStatuses() {
 
 void QuizController::stopFetchingQuizTimer() {
     discardTimer(m_fetchTimer);
+    NewsFeed::instance().setPolling(NewsFeed::Section::Quizzes, false);
 }
 
 void QuizController::onPollTick() {

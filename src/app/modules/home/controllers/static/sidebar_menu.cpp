@@ -39,7 +39,7 @@ const QVariantList& sidebarMenuItems() {
         item(buyBooks, "Buy Books", "Buy Books", kBuyBooksRoute, "buy_books_icon"),
         item(10, "About", "About us", Routes::aboutSubView, "info_icon"),
         item(11, "Feedback", "Feedback", Routes::feedbackSubView, "feedback_icon"),
-        item(12, "Contact Us", "Contact us", Routes::contactusSubView, "contact_us_icon"),
+        item(contactUs, "Contact Us", "Contact us", Routes::contactusSubView, "contact_us_icon"),
         item(logout, "Logout", "Logout", Routes::loginView, "logout_icon"),
     };
     return items;

@@ -16,6 +16,7 @@ inline constexpr int quiz = 3;
 inline constexpr int assignment = 4;
 inline constexpr int discover = 6;
 inline constexpr int buyBooks = 9;
+inline constexpr int contactUs = 12;
 inline constexpr int logout = 13;
 
 // The desktop sidebar: 14 items, Home selected.
