@@ -120,7 +120,12 @@ private slots:
         QTest::newRow("build-folder program, system entry of the installed one")
             << "" << entry << ""
             << "build/bin/qemi"
-            << "build/bin:usr/bin" << false;
+            << "usr/bin" << false;
+        // (the system's entry starts whichever qemi comes first on PATH: here the build's)
+        QTest::newRow("build-folder program first on PATH, system entry")
+            << "" << entry << ""
+            << "build/bin/qemi"
+            << "build/bin:usr/bin" << true;
         QTest::newRow("build-folder program, no system entry") << ""
                                                                << ""
                                                                << ""
