@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build the tests used and proves it (run by hand after the
-# tests for now, not yet by CI; it needs root for apt-get):
+# Makes the Debian package from the build the tests used and proves it (CI runs it after the
+# tests, .ci/run; it needs root for apt-get):
 #   1. the package: /usr/bin/qemi stripped, the desktop entry and the AppStream metainfo valid,
 #      "qemi --version" and "qemi --help" answering without a display;
 #   2. its Depends complete: the unpacked program goes through a student's journey against the
@@ -8,7 +8,9 @@
 #      (tools/packaging/depends_check.py); the same files without
 #      qml6-module-qt-labs-folderlistmodel in Depends must fail naming it;
 #   3. installed with apt-get, started ("qemi --version", then under Xvfb to its first frame),
-#      the handler of qemi: links while installed, and removed leaving no file in system folders.
+#      the handler of qemi: links while installed (its desktop entry, also after a start that found
+#      a per-user handler of an earlier start, which it takes away), and removed leaving no file
+#      in system folders.
 #
 #   scripts/package-check.sh [--build-dir DIR] [--keep DIR] [--drop-depend PKG]...
 # --build-dir: the build to package (default build/default; it must be built). --keep: keep the

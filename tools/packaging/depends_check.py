@@ -16,6 +16,11 @@ Provides. Essential packages count as present (Debian's policy: no package decla
         --media-dir build/default/portal-media --cert-dir build/default/portal-certs \
         [--drop-depend PKG]... [--expect-caught PKG]... [--keep DIR]
 
+Each step of the journey waits on an event it can observe: a request the local portal recorded
+(from this phase's program only), a folder the traced program listed, a line it printed, the
+screen showing a page. A control is pressed once the screen shows it drawn (before that a press
+lands on whatever the window shows, or on nothing).
+
 --drop-depend removes a package from the Depends read from the package before the closure is
 made: the check must then name it (how the check is shown to catch a missing dependency).
 Exit status: 0 complete, 1 packages missing, 2 the journey could not be run.
