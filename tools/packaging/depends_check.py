@@ -427,20 +427,27 @@ def wait_for(what, done, client, timeout, target=None):
 class Target:
     """A control of the window to press: where, and how the screen shows it once it is drawn
     (colours at points of it and around it, in the window's coordinates; the window is at the
-    screen's origin under Xvfb). Until then a press would land on whatever is there before it."""
+    screen's origin under Xvfb). Until then a press would land on whatever is there before it.
+    Each look is a point and its colour, or a row of points one of which has the colour (text,
+    whose glyphs need not fall on the same pixels every time)."""
 
     def __init__(self, name, press_at, looks):
-        self.name, self.press_at, self.looks = name, press_at, looks
+        self.name, self.press_at = name, press_at
+        self.looks = [(p if isinstance(p, list) else [p], colour) for p, colour in looks]
+
+    def _colours(self):
+        points = [point for row, _ in self.looks for point in row]
+        return dict(zip(points, screen_pixels(points)))
 
     def drawn(self):
-        colours = screen_pixels([point for point, _ in self.looks])
-        return all(c is not None and all(abs(a - b) <= 3 for a, b in zip(c, expected))
-                   for c, (_, expected) in zip(colours, self.looks))
+        seen = self._colours()
+        return all(any(seen[p] is not None and all(abs(a - b) <= 3 for a, b in zip(seen[p], c))
+                       for p in row) for row, c in self.looks)
 
     def seen(self):
-        colours = screen_pixels([point for point, _ in self.looks])
-        return ", ".join(f"{point} {c} (drawn: {expected})"
-                         for c, (point, expected) in zip(colours, self.looks))
+        seen = self._colours()
+        return ", ".join(f"{row[0]}{'..' + str(row[-1]) if len(row) > 1 else ''} "
+                         f"{[seen[p] for p in row][:4]} (drawn: {c})" for row, c in self.looks)
 
 
 def screen_pixels(points):
@@ -478,7 +485,7 @@ def screenshot(folder, name):
 NAVY, RED, WHITE, BUTTON_GREY = (0x25, 0x31, 0x4c), (0xcc, 0x21, 0x29), (255, 255, 255), (240,) * 3
 CONTINUE_ON_SIGN_IN_PAGE = Target(   # "Continue as ..." on the portal's sign-in page
     "the sign-in page's Continue", (445, 315),
-    [((405, 315), NAVY), ((445, 315), NAVY), ((445, 290), WHITE)])
+    [((328, 315), NAVY), ((564, 315), NAVY), ((445, 299), NAVY), ((445, 290), WHITE)])
 JOIN_MEETING = Target(               # the header's "Join Meeting"
     "Join Meeting", (1095, 66), [((1015, 52), RED), ((1175, 80), RED)])
 FIRST_QUIZ_START = Target(           # the first quiz card's "Start"
@@ -489,7 +496,7 @@ FIRST_UPLOAD_FILE = Target(          # the first assignment card's "Upload File"
     [((600, 370), BUTTON_GREY), ((476, 352), WHITE), ((476, 408), WHITE)])
 FIRST_NOTE_PDF = Target(             # the first course note's "View PDF" (red text on the card)
     "the first note's View PDF", (1207, 199),
-    [((1207, 199), RED), ((1100, 199), WHITE), ((1250, 180), WHITE)])
+    [([(x, 199) for x in range(1175, 1241)], RED), ((1100, 199), WHITE), ((1250, 180), WHITE)])
 # Two corners of the white card of the local portal's meeting page, on the screen: no screen
 # before it shows white at both.
 MEETING_CARD = [(300, 80), (980, 340)]
