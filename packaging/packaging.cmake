@@ -11,8 +11,7 @@
 
 include(GNUInstallDirs)
 
-set(QEMI_APP_ID "org.qemi.Client" CACHE STRING
-    "Reverse-DNS name of the desktop entry, the icons and the AppStream metainfo")
+# QEMI_APP_ID (the desktop entry's name) is set in the top-level CMakeLists: the program reads it too.
 set(QEMI_PACKAGE_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 set(CPACK_PACKAGE_NAME "qemi")

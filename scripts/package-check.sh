@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build the tests used and proves it (run by hand after the
-# tests for now, not yet by CI; it needs root for apt-get):
+# Makes the Debian package from the build the tests used and proves it (CI runs it after the
+# tests, .ci/run; it needs root for apt-get):
 #   1. the package: /usr/bin/qemi stripped, the desktop entry and the AppStream metainfo valid,
 #      "qemi --version" and "qemi --help" answering without a display;
 #   2. its Depends complete: the unpacked program goes through a student's journey against the
@@ -8,7 +8,9 @@
 #      (tools/packaging/depends_check.py); the same files without
 #      qml6-module-qt-labs-folderlistmodel in Depends must fail naming it;
 #   3. installed with apt-get, started ("qemi --version", then under Xvfb to its first frame),
-#      the handler of qemi: links while installed, and removed leaving no file in system folders.
+#      the handler of qemi: links while installed (its desktop entry, also after a start that found
+#      a per-user handler of an earlier start, which it takes away), and removed leaving no file
+#      in system folders.
 #
 #   scripts/package-check.sh [--build-dir DIR] [--keep DIR] [--drop-depend PKG]...
 # --build-dir: the build to package (default build/default; it must be built). --keep: keep the
@@ -116,19 +118,35 @@ version="$(env -u DISPLAY -u WAYLAND_DISPLAY qemi --version)"
 echo "   qemi --version: $version"
 home="$tmp/home"
 mkdir -p "$home/run" && chmod 700 "$home/run"
-handler="$(HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  xdg-mime query default x-scheme-handler/qemi)"
+user_env=(HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config")
+handler="$(env "${user_env[@]}" xdg-mime query default x-scheme-handler/qemi)"
 echo "   xdg-mime query default x-scheme-handler/qemi: $handler"
 [ "$handler" = "$app_id.desktop" ] || fail "qemi: links go to '$handler', not $app_id.desktop"
+# The per-user handler an earlier start of the installed program wrote (as programs before this
+# one did at every start; a desktop's own lookup takes it before the package's entry, though
+# xdg-mime's generic one passes over its quoted Exec): the installed program takes it away and
+# leaves the links to the package's entry.
+user_entry="$home/data/applications/qemi-url-handler.desktop"
+mkdir -p "$home/data/applications" "$home/config"
+printf '[Desktop Entry]\nType=Application\nName=QEMI\nExec="/usr/bin/qemi" %%u\nMimeType=x-scheme-handler/qemi;\nNoDisplay=true\nTerminal=false\n' \
+  > "$user_entry"
+printf '[Default Applications]\nx-scheme-handler/qemi=qemi-url-handler.desktop\n' > "$home/config/mimeapps.list"
 sandbox=()
 [ "$(id -u)" = 0 ] && sandbox=(QTWEBENGINE_DISABLE_SANDBOX=1)
-first="$(env HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" \
-  XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" QEMI_TOKEN_STORE=file \
-  QEMI_EXIT_AFTER_FIRST_FRAME=1 "${sandbox[@]}" \
-  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" qemi --portal http://127.0.0.1:9 2>"$tmp/start.log" ||
-  true)"
+first="$(env "${user_env[@]}" XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME="$home/cache" \
+  QEMI_TOKEN_STORE=file QEMI_EXIT_AFTER_FIRST_FRAME=1 QT_LOGGING_RULES=qemi.scheme.info=true \
+  "${sandbox[@]}" timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" \
+  qemi --portal http://127.0.0.1:9 2>"$tmp/start.log" || true)"
 grep -qx first-frame <<<"$first" || { cat "$tmp/start.log" >&2; fail "the installed program showed no first frame"; }
 echo "   the installed program drew its first frame under Xvfb"
+# The link handler is decided before the first frame (the start's first step).
+grep -q "qemi: links are handled by the system's $app_id.desktop" "$tmp/start.log" ||
+  { cat "$tmp/start.log" >&2; fail "the installed program did not leave qemi: links to $app_id.desktop"; }
+[ ! -e "$user_entry" ] || fail "the installed program left a per-user handler: $(cat "$user_entry")"
+handler="$(env "${user_env[@]}" xdg-mime query default x-scheme-handler/qemi)"
+echo "   after the start, xdg-mime query default x-scheme-handler/qemi: $handler;" \
+  "no per-user handler"
+[ "$handler" = "$app_id.desktop" ] || fail "after a start, qemi: links go to '$handler', not $app_id.desktop"
 took
 
 step "remove with apt-get"

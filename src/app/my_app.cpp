@@ -29,6 +29,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace qemi {
@@ -182,8 +183,22 @@ void MyApp::openRequestedRoute() {
     const int colon = route.indexOf(QLatin1Char(':'));
     const int navigatorId = colon > 0 ? route.left(colon).toInt() : 0;
     const QString name = colon > 0 ? route.mid(colon + 1) : route;
-    QTimer::singleShot(1000, this,
-                       [name, navigatorId]() { Navigator::instance().toNamed(name, navigatorId); });
+    // Opened once its navigator shows a page of its own: the window's (0) once the landing screen
+    // has moved on, a nested one (the home screen's, 1) once its frame has put in its routes and
+    // first page. Before that the name would resolve to nothing, however long the start took.
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(&Navigator::instance(), &Navigator::routeChanged, this,
+                       [waiting, name, navigatorId](int id, const QString& current) {
+                           if (id != navigatorId ||
+                               (id == 0 && current == QLatin1String(Routes::landingView))) {
+                               return;
+                           }
+                           QObject::disconnect(*waiting);
+                           // After the page that just came has been put in place.
+                           QTimer::singleShot(0, &Navigator::instance(), [name, navigatorId]() {
+                               Navigator::instance().toNamed(name, navigatorId);
+                           });
+                       });
 }
 
 void MyApp::_handleInitialUri() {

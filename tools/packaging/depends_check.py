@@ -16,6 +16,11 @@ Provides. Essential packages count as present (Debian's policy: no package decla
         --media-dir build/default/portal-media --cert-dir build/default/portal-certs \
         [--drop-depend PKG]... [--expect-caught PKG]... [--keep DIR]
 
+Each step of the journey waits on an event it can observe: a request the local portal recorded
+(from this phase's program only), a folder the traced program listed, a line it printed, the
+screen showing a page. A control is pressed once the screen shows it drawn (before that a press
+lands on whatever the window shows, or on nothing).
+
 --drop-depend removes a package from the Depends read from the package before the closure is
 made: the check must then name it (how the check is shown to catch a missing dependency).
 Exit status: 0 complete, 1 packages missing, 2 the journey could not be run.
@@ -290,6 +295,10 @@ class Portal:
         with urllib.request.urlopen(request, timeout=10, context=self.tls) as answer:
             return json.loads(answer.read() or b"{}")
 
+    def forget_requests(self):
+        """Each phase waits on the requests of its own program only."""
+        self.call("POST", "/__test/requests/clear", {})
+
     def requested(self, prefix, then=None):
         """Whether a request's path began with prefix (and a later one's with then)."""
         paths = [r.get("path", "") for r in self.call("GET", "/__test/requests")["requests"]]
@@ -359,10 +368,13 @@ class Client:
         return ids[-1] if ids else None
 
     def click(self, x, y):
+        """Presses at (x, y) of the program's window; False when it has no window yet."""
         window = self.window()
-        if window:
-            subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
-                            "click", "1"], check=False)
+        if not window:
+            return False
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
+                        "click", "1"], check=False)
+        return True
 
     def kill_all(self):
         for pid in (self.tree() if self.pid else set()) | {self.strace.pid}:
@@ -385,21 +397,57 @@ class Client:
             self.kill_all()
 
 
-def wait_for(what, done, client, timeout, retry=None):
-    """Waits for done() (polling the event's source); retry() is repeated while it is not."""
+# A press that changed nothing on the screen (the target still drawn as it was) is made again
+# this long after: the press's own event (a request, a folder listed) is what each step waits on;
+# this only covers a press the window did not take.
+PRESS_AGAIN_AFTER = 10
+
+
+def wait_for(what, done, client, timeout, target=None):
+    """Waits for done() (polling the event's source). With a target: presses it once it is
+    drawn, and again only while it is still drawn, unchanged, PRESS_AGAIN_AFTER after a press."""
     deadline = time.monotonic() + timeout
-    next_retry = time.monotonic()
+    pressed_at = None
     while not done():
         if client.strace.poll() is not None:
             raise JourneyError(f"the program ended before {what}")
         if time.monotonic() > deadline:
-            raise JourneyError(f"the journey did not reach {what}")
-        if retry and time.monotonic() >= next_retry:
-            retry()
-            next_retry = time.monotonic() + 5
+            seen = f" ({target.name}: {target.seen()})" if target else ""
+            raise JourneyError(f"the journey did not reach {what}{seen}")
+        if target and (pressed_at is None or
+                       time.monotonic() - pressed_at >= PRESS_AGAIN_AFTER) and target.drawn():
+            if client.click(*target.press_at):
+                log(f"  pressed {target.name}" + (" again" if pressed_at else ""))
+                pressed_at = time.monotonic()
         time.sleep(0.2)
     client.sample()
     log(f"  reached: {what}")
+
+
+class Target:
+    """A control of the window to press: where, and how the screen shows it once it is drawn
+    (colours at points of it and around it, in the window's coordinates; the window is at the
+    screen's origin under Xvfb). Until then a press would land on whatever is there before it.
+    Each look is a point and its colour, or a row of points one of which has the colour (text,
+    whose glyphs need not fall on the same pixels every time)."""
+
+    def __init__(self, name, press_at, looks):
+        self.name, self.press_at = name, press_at
+        self.looks = [(p if isinstance(p, list) else [p], colour) for p, colour in looks]
+
+    def _colours(self):
+        points = [point for row, _ in self.looks for point in row]
+        return dict(zip(points, screen_pixels(points)))
+
+    def drawn(self):
+        seen = self._colours()
+        return all(any(seen[p] is not None and all(abs(a - b) <= 3 for a, b in zip(seen[p], c))
+                       for p in row) for row, c in self.looks)
+
+    def seen(self):
+        seen = self._colours()
+        return ", ".join(f"{row[0]}{'..' + str(row[-1]) if len(row) > 1 else ''} "
+                         f"{[seen[p] for p in row][:4]} (drawn: {c})" for row, c in self.looks)
 
 
 def screen_pixels(points):
@@ -432,15 +480,25 @@ def screenshot(folder, name):
 
 # --- the journey -------------------------------------------------------------------------------
 
-# Where to press, in the window's coordinates at 1280x800 (the window the program opens at
-# --window-size 1280x800).
-CONTINUE_ON_SIGN_IN_PAGE = (445, 315)  # "Continue as ..." on the portal's sign-in page
-JOIN_MEETING = (1095, 66)              # the header's "Join Meeting"
-FIRST_QUIZ_START = (1201, 179)         # the first quiz card's "Start"
-FIRST_UPLOAD_FILE = (476, 379)         # the first assignment card's "Upload File"
-FIRST_NOTE_PDF = (1207, 199)           # the first course note's "View PDF"
-# Two corners of the white card of the local portal's meeting page, on the screen (the window is
-# at the screen's origin under Xvfb): no screen before it shows white at both.
+# What to press, in the window's coordinates at 1280x800 (the window the program opens at
+# --window-size 1280x800), with the colours that show it drawn.
+NAVY, RED, WHITE, BUTTON_GREY = (0x25, 0x31, 0x4c), (0xcc, 0x21, 0x29), (255, 255, 255), (240,) * 3
+CONTINUE_ON_SIGN_IN_PAGE = Target(   # "Continue as ..." on the portal's sign-in page
+    "the sign-in page's Continue", (445, 315),
+    [((328, 315), NAVY), ((564, 315), NAVY), ((445, 299), NAVY), ((445, 290), WHITE)])
+JOIN_MEETING = Target(               # the header's "Join Meeting"
+    "Join Meeting", (1095, 66), [((1015, 52), RED), ((1175, 80), RED)])
+FIRST_QUIZ_START = Target(           # the first quiz card's "Start"
+    "the first quiz's Start", (1201, 179),
+    [((1168, 164), NAVY), ((1236, 194), NAVY), ((1100, 170), WHITE)])
+FIRST_UPLOAD_FILE = Target(          # the first assignment card's "Upload File"
+    "the first assignment's Upload File", (476, 379),
+    [((600, 370), BUTTON_GREY), ((476, 352), WHITE), ((476, 408), WHITE)])
+FIRST_NOTE_PDF = Target(             # the first course note's "View PDF" (red text on the card)
+    "the first note's View PDF", (1207, 199),
+    [([(x, 199) for x in range(1175, 1241)], RED), ((1100, 199), WHITE), ((1250, 180), WHITE)])
+# Two corners of the white card of the local portal's meeting page, on the screen: no screen
+# before it shows white at both.
 MEETING_CARD = [(300, 80), (980, 340)]
 
 
@@ -476,15 +534,15 @@ def run_journey(binary, portal, work, shots):
 
     def phase(name, args, steps, extra_env=None):
         log(f"journey: {name}")
+        portal.forget_requests()
         strace_log = os.path.join(work, f"strace-{len(logs)}.log")
         client = Client(binary, home, args, {**env, **(extra_env or {})}, strace_log,
                         os.path.join(work, f"client-{len(logs)}.log"))
         logs.append(strace_log)
         try:
-            for what, done, retry in steps:
+            for what, done, target in steps:
                 try:
-                    wait_for(what, lambda: done(client), client, 120,
-                             (lambda: retry(client)) if retry else None)
+                    wait_for(what, lambda: done(client), client, 120, target)
                 except JourneyError:
                     screenshot(shots, f"failed-{len(logs) - 1}")
                     raise
@@ -495,16 +553,15 @@ def run_journey(binary, portal, work, shots):
             files.update(traced_files(strace_log))
 
     served = lambda prefix, then=None: (lambda client: portal.requested(prefix, then))
-    press = lambda xy: (lambda client: client.click(*xy))
 
     # Signs in on the portal's page inside the window, as a student does; the home page opens
     # and plays the welcome video; the header's "Join Meeting" opens the meeting page.
     phase("sign-in page, home with the welcome video, the meeting page",
           ["--open-route", "/loginWebView"], [
               ("the sign-in page", served("/auth/google"), None),
-              ("home after signing in", served("/api/profile"), press(CONTINUE_ON_SIGN_IN_PAGE)),
+              ("home after signing in", served("/api/profile"), CONTINUE_ON_SIGN_IN_PAGE),
               ("the welcome video playing", served("/media/welcome/"), None),
-              ("the meeting page asked for", served("/meeting/"), press(JOIN_MEETING)),
+              ("the meeting page asked for", served("/meeting/"), JOIN_MEETING),
               ("the meeting page drawn", meeting_page_drawn, None),
           ])
     # Signed in from here on (the token stays in the private home).
@@ -516,18 +573,18 @@ def run_journey(binary, portal, work, shots):
         "notes": ""})})
     phase("a quiz attempt", ["--open-route", "1:/quizSubView"], [
         ("the quiz list", served("/api/quiz"), None),
-        ("the quiz attempt", served("/api/quiz/details"), press(FIRST_QUIZ_START)),
+        ("the quiz attempt", served("/api/quiz/details"), FIRST_QUIZ_START),
     ])
     # The dialog lists the folder it opens in (Documents): the folder read is the event.
     listed = FolderListed(documents)
     dialog_listed = lambda client: listed(logs[-1])
     phase("the file dialog", ["--open-route", "1:/assignmentSubView"], [
         ("the assignment list", served("/api/assignment"), None),
-        ("the file dialog open", dialog_listed, press(FIRST_UPLOAD_FILE)),
+        ("the file dialog open", dialog_listed, FIRST_UPLOAD_FILE),
     ])
     phase("a PDF", ["--open-route", "1:/courseNotes"], [
         ("the course notes", served("/api/document/files"), None),
-        ("the PDF", served("/media/notes/"), press(FIRST_NOTE_PDF)),
+        ("the PDF", served("/media/notes/"), FIRST_NOTE_PDF),
     ])
     return files
 
