@@ -28,6 +28,7 @@ Exit status: 0 complete, 1 packages missing, 2 the journey could not be run.
 
 import argparse
 import codecs
+import glob
 import json
 import os
 import re
@@ -575,6 +576,11 @@ def run_journey(binary, portal, work, shots):
         ("the quiz list", served("/api/quiz"), None),
         ("the quiz attempt", served("/api/quiz/details"), FIRST_QUIZ_START),
     ])
+    # The program keeps the attempt the quiz phase left open and would open it again at the next
+    # start; the phases after it start without it.
+    for journal in glob.glob(os.path.join(home, "data", "qemi", "students", "*",
+                                          "quiz-journal.json")):
+        os.remove(journal)
     # The dialog lists the folder it opens in (Documents): the folder read is the event.
     listed = FolderListed(documents)
     dialog_listed = lambda client: listed(logs[-1])

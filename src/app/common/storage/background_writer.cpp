@@ -16,8 +16,8 @@ BackgroundWriter::~BackgroundWriter() {
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
+        m_wake.notify_one();
     }
-    m_wake.notify_one();
     m_thread.join();
 }
 
@@ -30,20 +30,18 @@ void BackgroundWriter::remove(const QString& path) {
 }
 
 void BackgroundWriter::enqueue(Job job) {
-    {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        // The last job of that file, if it has not started, becomes this one; an earlier one is
-        // followed by a job of another file, whose order is kept.
-        if (!m_jobs.empty() && m_jobs.back().path == job.path) {
-            m_jobs.back() = std::move(job);
-        } else {
-            const auto same = std::find_if(m_jobs.begin(), m_jobs.end(),
-                                           [&](const Job& j) { return j.path == job.path; });
-            if (same != m_jobs.end()) {
-                m_jobs.erase(same);
-            }
-            m_jobs.push_back(std::move(job));
+    const std::lock_guard<std::mutex> guard(m_lock);
+    // The last job of that file, if it has not started, becomes this one; an earlier one is
+    // followed by a job of another file, whose order is kept.
+    if (!m_jobs.empty() && m_jobs.back().path == job.path) {
+        m_jobs.back() = std::move(job);
+    } else {
+        const auto same = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                       [&](const Job& j) { return j.path == job.path; });
+        if (same != m_jobs.end()) {
+            m_jobs.erase(same);
         }
+        m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
 }
