@@ -99,6 +99,8 @@ private slots:
         m_quiz = nullptr;
     }
     void cleanup() {
+        // No request of this test may still run on the clock that goes with it.
+        QVERIFY(test::waitForNetworkIdle());
         test::resetAppState();
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/students")
             .removeRecursively();
