@@ -86,11 +86,11 @@ void ImagePrinter::print(const QImage& image, const QString& documentName, QObje
     auto* dialog = new QPrintDialog(printer.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Print"));
-    dialog->winId(); // its window exists now, and can stay over the program's
+    // Its window exists now and belongs to the program's: open() makes it modal to that window.
+    dialog->winId();
     if (QWindow* over = QGuiApplication::focusWindow(); over && dialog->windowHandle()) {
         dialog->windowHandle()->setTransientParent(over);
     }
-    dialog->setWindowModality(Qt::ApplicationModal);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [finish](int result) mutable { finish(result == QDialog::Accepted); });
     dialog->open();

@@ -539,6 +539,7 @@ private slots:
     // page's own rule: to the portal's origin with the session's credentials. A picture that
     // cannot be fetched saves nothing and says so.
     void certificateFetchedForSaving() {
+        ImageFetch::clear();
         listCertificate("Certificate 1.png");
         CertificateController* c = certificate();
         QVERIFY(c);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -119,16 +120,17 @@ Rectangle {
             Repeater {
                 model: card.actions
                 delegate: AppBorderButton {
+                    id: actionButton
                     required property var modelData
                     required property int index
-                    objectName: "toastAction" + index
-                    text: modelData.label
+                    objectName: "toastAction" + actionButton.index
+                    text: actionButton.modelData.label
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 6
                     bottomPadding: 6
-                    Accessible.name: modelData.accessibleName
-                    onClicked: Toasts.trigger(card.toastId, index)
+                    Accessible.name: actionButton.modelData.accessibleName
+                    onClicked: Toasts.trigger(card.toastId, actionButton.index)
                 }
             }
         }
