@@ -139,7 +139,7 @@ class TestDocumentsControllers : public QObject {
     static QString saveAndWait(CertificateController* c) {
         QSignalSpy saved(c, &CertificateController::saved);
         c->saveCertificate();
-        if (!saved.wait(10000)) {
+        if (saved.isEmpty() && !saved.wait(10000)) {
             return QStringLiteral("(no answer)");
         }
         return saved.first().first().toString();
@@ -614,7 +614,7 @@ private slots:
         });
         QSignalSpy printed(c, &CertificateController::printed);
         c->printCertificate();
-        QVERIFY(printed.wait(10000));
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
         QVERIFY(asked);
         QCOMPARE(printed.first().first().toBool(), true);
         QCOMPARE(toastTitles(), QStringList{CertificateController::kPrinted});
@@ -652,7 +652,7 @@ private slots:
         });
         printed.clear();
         c->printCertificate();
-        QVERIFY(printed.wait(10000));
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
         QCOMPARE(printed.first().first().toBool(), false);
         QVERIFY(toastTitles().isEmpty());
         QVERIFY(!QFile::exists(pdf));

@@ -85,7 +85,7 @@ class TestDocumentsJourney : public QObject, protected test::WindowTest {
         auto* controller = Registry::instance().find<CertificateController>();
         QSignalSpy saved(controller, &CertificateController::saved);
         click(one("certificateSave"));
-        if (!saved.wait(10000)) {
+        if (saved.isEmpty() && !saved.wait(10000)) {
             return {};
         }
         return saved.first().first().toString();
@@ -116,7 +116,7 @@ private slots:
                                 "/certificate-print-dialog.png");
         }
         dialog->reject();
-        QVERIFY(printed.wait(10000));
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
         QCOMPARE(printed.first().first().toBool(), false);
     }
 

@@ -206,7 +206,7 @@ private slots:
         auto* controller = Registry::instance().find<CertificateController>();
         QSignalSpy saved(controller, &CertificateController::saved);
         click(one("certificateSave"));
-        QVERIFY(saved.wait(10000));
+        QVERIFY(!saved.isEmpty() || saved.wait(10000));
         const QString path = saved.first().first().toString();
         QCOMPARE(path,
                  QDir(SaveRule::documentsFolder()).filePath("certificate-web-development.png"));
@@ -234,7 +234,7 @@ private slots:
         });
         QSignalSpy printed(controller, &CertificateController::printed);
         click(one("certificatePrint"));
-        QVERIFY(printed.wait(10000));
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
         ImagePrinter::setAutomaticAnswer({});
         QCOMPARE(printed.first().first().toBool(), true);
         QVERIFY(QFileInfo(dir.filePath("certificate.pdf")).size() > 1000);
