@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QStandardPaths>
 

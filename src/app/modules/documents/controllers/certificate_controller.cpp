@@ -150,6 +150,7 @@ SaveName CertificateController::saveNameFor(const Certificate& certificate,
     }
     QBuffer buffer;
     buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     const QString format = QString::fromLatin1(QImageReader::imageFormat(&buffer));
     if (!format.isEmpty()) {
         // The file opens as what it holds: "Certificate 1.pdf" holding a PNG is saved as
