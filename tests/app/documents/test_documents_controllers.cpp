@@ -667,6 +667,38 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // Drawn on a page of other proportions, a picture keeps its own: as wide or as high as
+    // the page allows, centred.
+    void printedPictureKeepsItsProportions_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("wide") << QSize(400, 100);
+        QTest::newRow("tall") << QSize(100, 400);
+    }
+    void printedPictureKeepsItsProportions() {
+        QFETCH(QSize, picture);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("page.pdf"));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QVERIFY(ImagePrinter::paint(printer, image));
+        QPdfDocument document;
+        QCOMPARE(document.load(dir.filePath("page.pdf")), QPdfDocument::Error::None);
+        const QImage drawn = document.render(0, document.pagePointSize(0).toSize());
+        QImage page(drawn.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, drawn);
+        const QRect box = drawnBox(page);
+        QVERIFY2(std::abs(double(box.width()) / box.height() -
+                          double(picture.width()) / picture.height()) < 0.05,
+                 qPrintable(QString("drawn %1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(box.width() > page.width() * 0.85 || box.height() > page.height() * 0.85);
+        QVERIFY(std::abs(box.center().x() - page.rect().center().x()) <= 2);
+        QVERIFY(std::abs(box.center().y() - page.rect().center().y()) <= 2);
+    }
+
     // The image's two headers, named letter for letter: the session's token, and the device
     // identity that the API client sends.
     void certificateHeaders() {
