@@ -44,10 +44,13 @@ QString installRecordingProgram() {
     const QString opened = QDir(data).filePath("opened.txt");
     QDir().mkpath(data + "/applications");
     QDir().mkpath(config);
+    const QString program = QDir(data).filePath("record-open.sh");
+    test::writeFile(program, "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + "'\n");
+    QFile::setPermissions(program,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     test::writeFile(data + "/applications/qemi-test-viewer.desktop",
-                    "[Desktop Entry]\nType=Application\nName=Viewer\n"
-                    "Exec=sh -c 'printf \"%s\" \"$1\" > \"$0\"' " +
-                        opened.toUtf8() + " %f\nMimeType=image/png;inode/directory;\n");
+                    "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + program.toUtf8() +
+                        " %f\nMimeType=image/png;inode/directory;\n");
     test::writeFile(config + "/mimeapps.list",
                     "[Default Applications]\nimage/png=qemi-test-viewer.desktop\n"
                     "inode/directory=qemi-test-viewer.desktop\n");
