@@ -7,7 +7,7 @@
 #include "app/platform/single_instance.h"
 
 #include "app/qml_modules.h"
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLoggingCategory>
 #include <cstdio>
 
@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
     // Started for a sign-in link, Qt reads none of the arguments either (-platformpluginpath and
     // the like would load other code).
     int qtArgc = launchLink ? 1 : argc;
-    QGuiApplication app(qtArgc, argv);
+    // QApplication rather than QGuiApplication: the print dialog is a widget.
+    QApplication app(qtArgc, argv);
     qemi::configureApplication();
     qemi::applySceneGraphChoice();
 

@@ -1,17 +1,26 @@
+#include "app/common/download/save_rule.h"
 #include "app/common/session/session.h"
 #include "app/core/manual_timing.h"
 #include "app/core/route_names.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
+#include "app/modules/widgets/image_fetch.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/image_printer.h"
 #include "home_fixture.h"
 #include "model_rows.h"
+#include "recording_desktop.h"
 #include "test_waits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -33,6 +42,48 @@ constexpr qint64 kHandbook = 801;
 const QString kHandbookToken = "uf-7c1d2e90a4";
 constexpr qint64 kUnnamed = 807;
 const QString kUnnamedToken = "tok+A/b=c~d_e.f-g";
+
+const QString kCertificateImage = "/media/certificates/certificate-1207.png";
+
+// The bytes of a picture in that format.
+QByteArray encoded(const char* format) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The box of the page's drawn pixels (any channel darker than almost white).
+QRect drawnBox(const QImage& page) {
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = line[x];
+            if (qRed(c) < 250 || qGreen(c) < 250 || qBlue(c) < 250) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// The mean difference per channel (0-255) of two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 } // namespace
 
@@ -61,6 +112,47 @@ class TestDocumentsControllers : public QObject {
         }
         return controller;
     }
+    // The portal lists one certificate of that file name whose image is the seeded one.
+    void listCertificate(const QString& fileName) {
+        const QJsonObject certificate{
+            {"id", 1},
+            {"file_name", fileName},
+            {"download_token", "ct-1"},
+            {"file_path", m_portal.baseUrl().toString() + kCertificateImage},
+            {"type", "png"}};
+        m_portal.setFault("/api/users/certificates",
+                          Fault::withValue("data", QJsonArray{certificate}));
+    }
+    CertificateController* certificate() {
+        auto* c = Registry::instance().put(new CertificateController);
+        if (!QTest::qWaitFor([c] { return c->content() == CertificateController::Image; }, 10000)) {
+            return nullptr;
+        }
+        return c;
+    }
+    // What the certificate page's image does: fetches the picture with the page's headers.
+    bool showImage(CertificateController* c) {
+        ImageFetch* fetch = ImageFetch::fetch(c->imageAddress(), c->imageHeaders());
+        QSignalSpy finished(fetch, &ImageFetch::finished);
+        return finished.wait(10000) &&
+               ImageFetch::cachedBytes(c->imageAddress(), c->imageHeaders()).has_value();
+    }
+    static QString saveAndWait(CertificateController* c) {
+        QSignalSpy saved(c, &CertificateController::saved);
+        c->saveCertificate();
+        if (saved.isEmpty() && !saved.wait(10000)) {
+            return QStringLiteral("(no answer)");
+        }
+        return saved.first().first().toString();
+    }
+    QByteArray served() const {
+        QFile file(m_portal.mediaDir() + "/certificates/certificate-1207.png");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     bool download(FilesController* c, qint64 id, const QString& token, const QString& name,
                   const QString& type) {
         QSignalSpy done(c, &FilesController::downloaded);
@@ -76,9 +168,15 @@ private slots:
         test::startHome(m_portal, m_timing.get());
         QVERIFY(test::waitForNetworkIdle());
         m_documents = std::make_unique<QTemporaryDir>();
+        // The certificate goes into the student's Documents folder: empty for each test.
+        QVERIFY(QDir(SaveRule::documentsFolder()).removeRecursively());
+        SaveRule::documentsFolder();
         m_portal.clearRequests();
     }
-    void cleanup() { test::resetAppState(); }
+    void cleanup() {
+        ImagePrinter::setAutomaticAnswer({});
+        test::resetAppState();
+    }
     void initTestCase() { QVERIFY(m_portal.listen()); }
 
     // The page's list in the received order; a null name reads as empty.
@@ -402,6 +500,203 @@ private slots:
         c->fetchCertificateData();
         QVERIFY(fetched.wait(10000));
         QCOMPARE(c->content(), CertificateController::Unexpected);
+    }
+
+    // "Save" writes the image the page shows, byte for byte as the portal served it, into
+    // Documents under the certificate's name, without asking the portal again; a second "Save"
+    // takes the next free name. The toast names the file and hands its path to the desktop.
+    void certificateSavedAsServed() {
+        listCertificate("Certificate 1.png");
+        CertificateController* c = certificate();
+        QVERIFY(c);
+        QVERIFY(showImage(c));
+        m_portal.clearRequests();
+        test::RecordingDesktop desktop;
+
+        const QString first = saveAndWait(c);
+        const QDir documents(SaveRule::documentsFolder());
+        QCOMPARE(first, documents.filePath("Certificate 1.png"));
+        QCOMPARE(contents(first), served());
+        QVERIFY(!served().isEmpty());
+        QCOMPARE(saveAndWait(c), documents.filePath("Certificate 1(1).png"));
+        QCOMPARE(contents(documents.filePath("Certificate 1(1).png")), served());
+        QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Certificate 1(1).png", "Certificate 1.png"}));
+        QCOMPARE(requests(kCertificateImage), 0);
+
+        QCOMPARE(toastTitles(),
+                 (QStringList{CertificateController::kSaved, CertificateController::kSaved}));
+        const QModelIndex toast = ToastModel::instance().index(0, 0);
+        QCOMPARE(toast.data(ToastModel::DetailRole).toString(), QString("Certificate 1.png"));
+        ToastModel::instance().trigger(toast.data(ToastModel::IdRole).toInt(), 0);
+        const QModelIndex second = ToastModel::instance().index(0, 0);
+        ToastModel::instance().trigger(second.data(ToastModel::IdRole).toInt(), 1);
+        QCOMPARE(
+            desktop.calls,
+            (QStringList{"open " + first, "show " + documents.filePath("Certificate 1(1).png")}));
+    }
+
+    // Kept no longer (a new session's page not drawn yet), the image is fetched again by the
+    // page's own rule: to the portal's origin with the session's credentials. A picture that
+    // cannot be fetched saves nothing and says so.
+    void certificateFetchedForSaving() {
+        ImageFetch::clear();
+        listCertificate("Certificate 1.png");
+        CertificateController* c = certificate();
+        QVERIFY(c);
+        QVERIFY(!ImageFetch::cachedBytes(c->imageAddress(), c->imageHeaders()));
+        const QString path = saveAndWait(c);
+        QCOMPARE(contents(path), served());
+        const QList<RecordedRequest> sent = m_portal.requests(kCertificateImage);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().header("authorization").startsWith("Bearer "));
+        QVERIFY(!sent.first().header("hardware-id").isEmpty());
+
+        ImageFetch::clear();
+        m_portal.setFault(kCertificateImage, Fault::httpStatus(404));
+        ToastModel::instance().clear();
+        QCOMPARE(saveAndWait(c), QString());
+        QCOMPARE(toastTitles(), QStringList{CertificateController::kNotSaved});
+        QCOMPARE(QDir(SaveRule::documentsFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Certificate 1.png"});
+    }
+
+    // The saved copy's name: the certificate's own, with the suffix of what the bytes are.
+    void certificateSaveName_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("as named") << "Certificate 1.png"
+                                  << "png" << encoded("PNG") << "Certificate 1.png";
+        QTest::newRow("no suffix") << "Certificate 1"
+                                   << "png" << encoded("PNG") << "Certificate 1.png";
+        QTest::newRow("suffix of another format") << "Certificate 1.pdf"
+                                                  << "pdf" << encoded("PNG") << "Certificate 1.png";
+        QTest::newRow("jpeg keeps its spelling") << "cert.JPEG"
+                                                 << "jpeg" << encoded("JPEG") << "cert.JPEG";
+        QTest::newRow("jpeg named png") << "cert.png"
+                                        << "png" << encoded("JPEG") << "cert.jpg";
+        QTest::newRow("a dot that is no suffix")
+            << "Certificate v1.2"
+            << "png" << encoded("PNG") << "Certificate v1.2.png";
+        QTest::newRow("no name") << ""
+                                 << "png" << encoded("PNG") << "Certificate.png";
+        QTest::newRow("unknown bytes: the type") << "x"
+                                                 << "png" << QByteArray("??") << "x.png";
+        QTest::newRow("path in the name") << "../../Certificate 1.png"
+                                          << "png" << encoded("PNG") << "_._.._Certificate 1.png";
+    }
+    void certificateSaveName() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, saved);
+        Certificate certificate;
+        certificate.fileName = fileName;
+        certificate.type = type;
+        QCOMPARE(CertificateController::saveNameFor(certificate, bytes).fileName(), saved);
+    }
+
+    // "Print" up to the dialog: the printer it would print to (here a PDF file) gets one page,
+    // in the picture's orientation, holding the certificate fitted to the page in its own
+    // proportions; a cancelled dialog prints nothing and says nothing.
+    void certificatePrinted() {
+        CertificateController* c = certificate();
+        QVERIFY(c);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("printed.pdf");
+        bool asked = false;
+        ImagePrinter::setAutomaticAnswer([&](QPrinter& printer) {
+            asked = true;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QSignalSpy printed(c, &CertificateController::printed);
+        c->printCertificate();
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
+        QVERIFY(asked);
+        QCOMPARE(printed.first().first().toBool(), true);
+        QCOMPARE(toastTitles(), QStringList{CertificateController::kPrinted});
+
+        QPdfDocument document;
+        QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        const QSizeF points = document.pagePointSize(0);
+        QVERIFY2(points.width() > points.height(), "a landscape page for a landscape picture");
+        // The page as paper shows it: what the PDF draws, over white.
+        const QImage drawn = document.render(0, (points * 2).toSize());
+        QImage page(drawn.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, drawn);
+        const QRect box = drawnBox(page);
+        QImage certificateImage;
+        QVERIFY(certificateImage.loadFromData(served()));
+        const double ratio = double(certificateImage.width()) / certificateImage.height();
+        QVERIFY2(std::abs(double(box.width()) / box.height() - ratio) < 0.02,
+                 qPrintable(QString("drawn %1x%2").arg(box.width()).arg(box.height())));
+        // Fitted: as wide or as high as the printable area allows (the margins aside), centred.
+        QVERIFY(box.width() > page.width() * 0.85 || box.height() > page.height() * 0.85);
+        QVERIFY(std::abs(box.center().x() - page.rect().center().x()) <= 3);
+        QVERIFY(std::abs(box.center().y() - page.rect().center().y()) <= 3);
+        const QImage expected =
+            certificateImage.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        const double difference = meanDifference(page.copy(box), expected);
+        QVERIFY2(difference < 6, qPrintable(QString("mean difference %1 in %2x%3 of %4x%5")
+                                                .arg(difference)
+                                                .arg(box.width())
+                                                .arg(box.height())
+                                                .arg(page.width())
+                                                .arg(page.height())));
+
+        // Cancelled: nothing printed, no toast.
+        ToastModel::instance().clear();
+        QVERIFY(QFile::remove(pdf));
+        ImagePrinter::setAutomaticAnswer([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return false;
+        });
+        printed.clear();
+        c->printCertificate();
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
+        QCOMPARE(printed.first().first().toBool(), false);
+        QVERIFY(toastTitles().isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // Drawn on a page of other proportions, a picture keeps its own: as wide or as high as
+    // the page allows, centred.
+    void printedPictureKeepsItsProportions_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("wide") << QSize(400, 100);
+        QTest::newRow("tall") << QSize(100, 400);
+    }
+    void printedPictureKeepsItsProportions() {
+        QFETCH(QSize, picture);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("page.pdf"));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QVERIFY(ImagePrinter::paint(printer, image));
+        QPdfDocument document;
+        QCOMPARE(document.load(dir.filePath("page.pdf")), QPdfDocument::Error::None);
+        const QImage drawn = document.render(0, document.pagePointSize(0).toSize());
+        QImage page(drawn.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, drawn);
+        const QRect box = drawnBox(page);
+        QVERIFY2(std::abs(double(box.width()) / box.height() -
+                          double(picture.width()) / picture.height()) < 0.05,
+                 qPrintable(QString("drawn %1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(box.width() > page.width() * 0.85 || box.height() > page.height() * 0.85);
+        QVERIFY(std::abs(box.center().x() - page.rect().center().x()) <= 2);
+        QVERIFY(std::abs(box.center().y() - page.rect().center().y()) <= 2);
     }
 
     // The image's two headers, named letter for letter: the session's token, and the device

@@ -1,13 +1,20 @@
 #include "../auth/web_test_support.h"
+#include "app/common/download/save_rule.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
 #include "app/modules/documents/controllers/course_notes_controller.h"
 #include "app/modules/documents/controllers/files_controller.h"
 #include "app/modules/home/controllers/static/sidebar_menu.h"
 #include "app/modules/widgets/network_image.h"
+#include "app/modules/widgets/toast_model.h"
+#include "app/platform/image_printer.h"
 #include "home_window.h"
+#include "recording_desktop.h"
 #include "test_waits.h"
 #include "window_test.h"
 
+#include <QAccessible>
+#include <QDir>
+#include <QPrinter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -67,6 +74,19 @@ class TestDocumentsViews : public QObject, protected test::WindowTest {
         QVERIFY(!test::findInWindows("documentWebView"));
     }
     QString portal(const QString& path) const { return m_portal.baseUrl().toString() + path; }
+    // The item lies inside the window, whole (nothing cut off at the right or the bottom).
+    bool insideWindow(QQuickItem* item) const {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.left() >= 0 && box.top() >= 0 && box.right() <= m_window->width() + 0.5 &&
+               box.bottom() <= m_window->height() + 0.5;
+    }
+    // The newest toast card.
+    QQuickItem* newestToast() const {
+        return shown("toastCard").value(shown("toastCard").size() - 1);
+    }
+    QQuickItem* toastButton(QQuickItem* card, int index) const {
+        return test::childNamed(card, "toastAction" + QString::number(index));
+    }
 
 private slots:
     void initTestCase() {
@@ -92,6 +112,25 @@ private slots:
         QTRY_VERIFY(test::toastTitles().contains(FilesController::kDownloaded));
         QTRY_VERIFY(shown("fileDownloading").isEmpty());
         m_portal.clearFaults();
+        // The toast names the saved file; its "Open" hands the file's path to the desktop.
+        test::RecordingDesktop desktop;
+        QQuickItem* card = newestToast();
+        QVERIFY(card);
+        const QString detail = card->property("detail").toString();
+        const QString path = QDir(SaveRule::documentsFolder()).filePath(detail);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(toastButton(card, 0)->property("text").toString(), QString("Open"));
+        QCOMPARE(toastButton(card, 1)->property("text").toString(), QString("Show in folder"));
+        for (int width : {1280, 500}) {
+            QVERIFY(test::resizeWindow(m_window, width, 800));
+            QVERIFY(insideWindow(card));
+            QVERIFY(insideWindow(toastButton(card, 1)));
+            test::saveScreenshot(m_window, "files-downloaded-" + QString::number(width));
+        }
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        click(toastButton(card, 0));
+        QCOMPARE(desktop.calls, QStringList{"open " + path});
+        QTRY_VERIFY(!test::toastTitles().contains(FilesController::kDownloaded));
     }
 
     // A section whose fetch failed shows its state with "Try again", which mends it.
@@ -149,6 +188,56 @@ private slots:
         QVERIFY(image.last().header("authorization").startsWith("Bearer "));
         QVERIFY(!image.last().header("hardware-id").isEmpty());
         shoot("certificate");
+        for (int width : {1280, 500}) {
+            QVERIFY(test::resizeWindow(m_window, width, 800));
+            for (const char* name : {"certificateSave", "certificatePrint", "certificateHeading"}) {
+                QVERIFY2(one(name) && insideWindow(one(name)), name);
+            }
+            // The image below the buttons shows whole in the width of the page.
+            QVERIFY(one("certificateImage")->width() <= width);
+        }
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+
+        // "Save": the file in Documents, named in the toast; from the keyboard, the toast's
+        // "Show in folder" hands its path to the desktop.
+        test::RecordingDesktop desktop;
+        const int before =
+            int(m_portal.requests("/media/certificates/certificate-1207.png").size());
+        auto* controller = Registry::instance().find<CertificateController>();
+        QSignalSpy saved(controller, &CertificateController::saved);
+        click(one("certificateSave"));
+        QVERIFY(!saved.isEmpty() || saved.wait(10000));
+        const QString path = saved.first().first().toString();
+        QCOMPARE(path,
+                 QDir(SaveRule::documentsFolder()).filePath("certificate-web-development.png"));
+        QCOMPARE(int(m_portal.requests("/media/certificates/certificate-1207.png").size()), before);
+        QTRY_VERIFY(newestToast() && newestToast()->property("detail").toString() ==
+                                         "certificate-web-development.png");
+        shoot("certificate-saved");
+        QQuickItem* show = toastButton(newestToast(), 1);
+        // A screen reader names the button with the file it acts on.
+        QAccessible::setActive(true);
+        QAccessibleInterface* named = QAccessible::queryAccessibleInterface(show);
+        QVERIFY(named);
+        QCOMPARE(named->text(QAccessible::Name),
+                 QString("Show certificate-web-development.png in folder"));
+        show->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(desktop.calls, QStringList{"show " + path});
+
+        // "Print", the dialog answered for the test: the page goes to a PDF file.
+        QTemporaryDir dir;
+        ImagePrinter::setAutomaticAnswer([&dir](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("certificate.pdf"));
+            return true;
+        });
+        QSignalSpy printed(controller, &CertificateController::printed);
+        click(one("certificatePrint"));
+        QVERIFY(!printed.isEmpty() || printed.wait(10000));
+        ImagePrinter::setAutomaticAnswer({});
+        QCOMPARE(printed.first().first().toBool(), true);
+        QVERIFY(QFileInfo(dir.filePath("certificate.pdf")).size() > 1000);
     }
 
     void notesList() {

@@ -1,9 +1,13 @@
 #include "app/core/manual_timing.h"
 #include "app/modules/widgets/toast_model.h"
+#include "recording_desktop.h"
 #include "test_environment.h"
+#include "test_files.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace qemi;
@@ -17,6 +21,10 @@ class TestToastModel : public QObject {
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 
     static ToastModel& model() { return ToastModel::instance(); }
+    static int idAt(int row) { return model().index(row, 0).data(ToastModel::IdRole).toInt(); }
+    static QVariantList actionsAt(int row) {
+        return model().index(row, 0).data(ToastModel::ActionsRole).toList();
+    }
     static QStringList titles() {
         QStringList list;
         for (int row = 0; row < model().rowCount(); ++row) {
@@ -106,6 +114,107 @@ private slots:
         showNotification(ToastModel::Error, "z");
         m_timing->advance(ToastModel::kLifetimeMs);
         QCOMPARE(model().rowCount(), 0);
+    }
+
+    // A toast's buttons: listed with their labels and screen-reader names; pressing one runs
+    // its action once and closes that toast alone; an index or id that is not there does nothing.
+    void actionsRunOnceAndCloseTheirToast() {
+        QStringList ran;
+        model().show(ToastModel::Success, "Saved", "notes.pdf",
+                     {{"Open", "Open notes.pdf", [&ran]() { ran << "open"; }},
+                      {"Show in folder", "Show notes.pdf in folder", [&ran]() { ran << "show"; }}});
+        showNotification(ToastModel::Info, "other");
+        QCOMPARE(model().index(0, 0).data(ToastModel::DetailRole).toString(), QString("notes.pdf"));
+        QCOMPARE(model().index(1, 0).data(ToastModel::DetailRole).toString(), QString());
+        QVERIFY(actionsAt(1).isEmpty());
+        const QVariantList actions = actionsAt(0);
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(1).toMap().value("label").toString(), QString("Show in folder"));
+        QCOMPARE(actions.at(1).toMap().value("accessibleName").toString(),
+                 QString("Show notes.pdf in folder"));
+        QCOMPARE(model().roleNames().value(ToastModel::ActionsRole), QByteArray("actions"));
+        QCOMPARE(model().roleNames().value(ToastModel::DetailRole), QByteArray("detail"));
+
+        const int id = idAt(0);
+        model().trigger(id, 2);
+        model().trigger(id, -1);
+        model().trigger(idAt(1), 0);
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(model().rowCount(), 2);
+        model().trigger(id, 1);
+        QCOMPARE(ran, QStringList{"show"});
+        QCOMPARE(titles(), QStringList{"other"});
+        // Gone: a second press (a double click) runs nothing.
+        model().trigger(id, 0);
+        QCOMPARE(ran, QStringList{"show"});
+    }
+
+    // Held (pointed at or focused), a toast outlives its 8 seconds; let go, it has its full
+    // lifetime again. Holding one toast keeps no other.
+    void aHeldToastWaitsForTheStudent() {
+        showNotification(ToastModel::Info, "held");
+        showNotification(ToastModel::Info, "free");
+        m_timing->advance(5000);
+        model().hold(idAt(0), true);
+        m_timing->advance(ToastModel::kLifetimeMs * 3);
+        QCOMPARE(titles(), QStringList{"held"});
+        model().hold(idAt(0), false);
+        m_timing->advance(ToastModel::kLifetimeMs - 1);
+        QCOMPARE(titles(), QStringList{"held"});
+        m_timing->advance(1);
+        QVERIFY(titles().isEmpty());
+        model().hold(12345, true); // gone or never there: nothing
+    }
+
+    // The toast of a saved file names it and hands its path to the desktop: "Open" to the
+    // default program, "Show in folder" to the file manager. A file gone since, or one no
+    // program opens, gives an error toast instead of silence.
+    void savedFileToastHandsThePathToTheDesktop_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("errorToast");
+        QTest::newRow("open") << 0 << true << true << "open"
+                              << "";
+        QTest::newRow("show in folder") << 1 << true << true << "show"
+                                        << "";
+        QTest::newRow("no program opens it") << 0 << true << false << "open"
+                                             << "No program could open Week 1 (1).pdf.";
+        QTest::newRow("open, file gone") << 0 << false << true << ""
+                                         << "Week 1 (1).pdf is no longer in its folder.";
+        QTest::newRow("show, file gone") << 1 << false << true << ""
+                                         << "Week 1 (1).pdf is no longer in its folder.";
+    }
+    void savedFileToastHandsThePathToTheDesktop() {
+        QFETCH(int, action);
+        QFETCH(bool, fileThere);
+        QFETCH(bool, opens);
+        QFETCH(QString, call);
+        QFETCH(QString, errorToast);
+        test::RecordingDesktop desktop;
+        desktop.opens = opens;
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("Week 1 (1).pdf");
+        QVERIFY(!test::writeFile(path, "%PDF-1.4").isEmpty());
+        showSavedFile("Your file has been downloaded, Please find them in your Documents.", path);
+        QCOMPARE(model().rowCount(), 1);
+        QCOMPARE(model().index(0, 0).data(ToastModel::KindRole).toInt(), int(ToastModel::Success));
+        QCOMPARE(model().index(0, 0).data(ToastModel::DetailRole).toString(),
+                 QString("Week 1 (1).pdf"));
+        QCOMPARE(actionsAt(0).at(0).toMap().value("label").toString(), QString("Open"));
+        QCOMPARE(actionsAt(0).at(0).toMap().value("accessibleName").toString(),
+                 QString("Open Week 1 (1).pdf"));
+        if (!fileThere) {
+            QVERIFY(QFile::remove(path));
+        }
+        model().trigger(idAt(0), action);
+        QCOMPARE(desktop.calls, call.isEmpty() ? QStringList() : QStringList{call + ' ' + path});
+        QCOMPARE(titles(), errorToast.isEmpty() ? QStringList() : QStringList{errorToast});
+        if (!errorToast.isEmpty()) {
+            QCOMPARE(model().index(0, 0).data(ToastModel::KindRole).toInt(),
+                     int(ToastModel::Error));
+        }
     }
 };
 

@@ -6,10 +6,10 @@ namespace qemi {
 
 Certificate Certificate::fromJson(const JsonReader& json) {
     json.validate(QStringLiteral("id"), JsonReader::Kind::Int);
-    json.validate(QStringLiteral("file_name"), JsonReader::Kind::String);
     json.validate(QStringLiteral("download_token"), JsonReader::Kind::String);
-    json.validate(QStringLiteral("type"), JsonReader::Kind::String);
-    return {json.requiredString(QStringLiteral("file_path"))};
+    return {json.requiredString(QStringLiteral("file_path")),
+            json.requiredString(QStringLiteral("file_name")),
+            json.requiredString(QStringLiteral("type"))};
 }
 
 CertificatesResponse CertificatesResponse::fromJson(const QJsonValue& body) {

@@ -11,9 +11,11 @@ class JsonReader;
 // The records of GET /api/users/certificates. Every key is required: a certificate without one
 // fails the whole list.
 
-// One certificate; only the address of its image is kept.
+// One certificate: the address of its image, and the name and type a saved copy takes.
 struct Certificate {
     QString filePath;
+    QString fileName;
+    QString type;
     static Certificate fromJson(const JsonReader& json);
 };
 

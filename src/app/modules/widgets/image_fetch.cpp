@@ -10,9 +10,15 @@ namespace qemi {
 
 namespace {
 
-// Decoded pictures, weighed in kilobytes: at most 64 MB of them.
-QCache<QString, QImage>& memory() {
-    static QCache<QString, QImage> cache(64 * 1024);
+// A decoded picture and the bytes it came as.
+struct Fetched {
+    QImage image;
+    QByteArray bytes;
+};
+
+// Fetched pictures, weighed in kilobytes: at most 64 MB of them.
+QCache<QString, Fetched>& memory() {
+    static QCache<QString, Fetched> cache(64 * 1024);
     return cache;
 }
 
@@ -32,8 +38,15 @@ QString ImageFetch::keyOf(const QUrl& url, const QVariantMap& headers) {
 }
 
 std::optional<QImage> ImageFetch::cached(const QUrl& url, const QVariantMap& headers) {
-    if (const QImage* image = memory().object(keyOf(url, headers))) {
-        return *image;
+    if (const Fetched* fetched = memory().object(keyOf(url, headers))) {
+        return fetched->image;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ImageFetch::cachedBytes(const QUrl& url, const QVariantMap& headers) {
+    if (const Fetched* fetched = memory().object(keyOf(url, headers))) {
+        return fetched->bytes;
     }
     return std::nullopt;
 }
@@ -92,8 +105,10 @@ ImageFetch::ImageFetch(QString key, const QUrl& url, const QVariantMap& headers)
         QImage image;
         if (get->ok() && image.loadFromData(get->body())) {
             m_image = image;
-            const qsizetype kilobytes = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-            memory().insert(m_key, new QImage(image), kilobytes);
+            m_bytes = get->body();
+            const qsizetype kilobytes =
+                std::max<qsizetype>(1, (image.sizeInBytes() + m_bytes.size()) / 1024);
+            memory().insert(m_key, new Fetched{image, m_bytes}, kilobytes);
         }
         emit finished();
         deleteLater();

@@ -207,7 +207,7 @@ void ContactUsController::downloadFile(const QString& address, const QString& ba
         }
         if (result.ok) {
             qCInfo(lcContactUs).noquote() << "File downloaded successfully: " + result.path;
-            showNotification(ToastModel::Success, kDownloaded);
+            showSavedFile(kDownloaded, result.path);
         } else {
             qCWarning(lcContactUs).noquote() << "the attachment was not saved:" << result.errorText;
             showNotification(ToastModel::Error, kDownloadFailed);

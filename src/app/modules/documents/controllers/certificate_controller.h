@@ -4,20 +4,26 @@
 #include "app/core/load_state.h"
 #include "app/data/models/certificate_model.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <qqmlintegration.h>
 
 namespace qemi {
 
 class DioReply;
+struct SaveName;
 
 // The student's certificates; the page shows the first one's image. A new controller fetches
 // twice (onInit, then onReady); a failed fetch keeps what an earlier one received. Each time the
 // section is shown again it fetches again, unless a fetch is on its way; what was received stays
-// on screen meanwhile.
+// on screen meanwhile. The image shown can be saved into Documents and printed: both use the
+// bytes the page's image received (fetched once more, by the same rule, only when they are no
+// longer kept).
 class CertificateController : public qemi::Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +48,20 @@ public:
     void onReady() override;
 
     Q_INVOKABLE void fetchCertificateData();
+    // "Save": the image, as the portal served it, into the Documents folder by the save rule;
+    // a toast names the file and offers to open it or show it in its folder.
+    Q_INVOKABLE void saveCertificate();
+    // "Print": the system's print dialog, then the image fitted to the page.
+    Q_INVOKABLE void printCertificate();
+
+    static const QString kSaved;
+    static const QString kNotSaved;
+    static const QString kPrinted;
+    static const QString kNotPrinted;
+
+    // The name a saved copy takes: the certificate's file name, with the extension of the
+    // picture's own format (so the file opens as what it is), else the certificate's type.
+    static SaveName saveNameFor(const Certificate& certificate, const QByteArray& bytes);
 
     LoadState::Value loadState() const { return m_loadState; }
     const std::optional<CertificatesResponse>& certificates() const { return m_certificates; }
@@ -54,9 +74,17 @@ public:
 
 signals:
     void fetched(bool ok);
+    // After "Save": the path written, empty when nothing was saved.
+    void saved(const QString& path);
+    // After "Print": true once the page went to the printer; false when cancelled or failed.
+    void printed(bool ok);
 
 private:
     void endSession();
+    // Runs use with the bytes and the picture of the image shown, fetched again by the image's
+    // own rule when no longer kept; fail when there is no image or it cannot be fetched.
+    void withImage(std::function<void(const QByteArray&, const QImage&)> use,
+                   std::function<void()> fail);
 
     LoadState::Value m_loadState = LoadState::Loading;
     std::optional<CertificatesResponse> m_certificates;

@@ -144,7 +144,7 @@ void FilesController::finishDownload(qint64 id, const QString& path, const QStri
     m_downloadingFileId = 0;
     emit updated();
     if (error.isEmpty()) {
-        showNotification(ToastModel::Success, kDownloaded);
+        showSavedFile(kDownloaded, path);
         emit downloaded(id, path);
     } else {
         qCDebug(lcDocuments).noquote() << "Error downloading file: " + error;

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
-// The certificate: a column 78 % of the window wide with "Download your Certificate" over a
-// scrolling area showing, at its top centre, the first certificate's image or the state's text
-// (with "Try again" when the certificates could not be loaded).
+// The certificate: a column 78 % of the window wide with "Download your Certificate", the "Save"
+// and "Print" buttons while an image is shown, over a scrolling area showing, at its top centre,
+// the first certificate's image or the state's text (with "Try again" when the certificates
+// could not be loaded).
 Item {
     id: page
     objectName: "certificateSubView"
@@ -35,10 +36,31 @@ Item {
             font.weight: Font.Medium
         }
 
+        Row {
+            id: actions
+            objectName: "certificateActions"
+            visible: page.content === CertificateController.Image
+            spacing: 12
+
+            AppBorderButton {
+                objectName: "certificateSave"
+                text: "Save"
+                Accessible.name: "Save certificate"
+                onClicked: page.controller.saveCertificate()
+            }
+            AppBorderButton {
+                objectName: "certificatePrint"
+                text: "Print"
+                Accessible.name: "Print certificate"
+                onClicked: page.controller.printCertificate()
+            }
+        }
+
         Flickable {
             objectName: "certificateArea"
             width: parent.width
             height: column.height - title.height - column.spacing
+                    - (actions.visible ? actions.height + column.spacing : 0)
             clip: true
             contentWidth: width
             contentHeight: body.height + 20

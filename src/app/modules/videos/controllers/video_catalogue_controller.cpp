@@ -211,7 +211,7 @@ void VideoCatalogueController::downloadFileByUrl(const QString& url) {
             return;
         }
         if (result.ok) {
-            showNotification(ToastModel::Success, kDownloaded);
+            showSavedFile(kDownloaded, result.path);
         } else {
             qCWarning(lcCatalogue).noquote() << "the notes download failed:" << result.errorText;
             showNotification(ToastModel::Error, kDownloadFailed);
