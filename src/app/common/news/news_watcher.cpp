@@ -248,7 +248,8 @@ void NewsWatcher::onActivated(const QString& tag) {
         return;
     }
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->isTopLevel() && window->objectName() != QLatin1String("QMenuBar") &&
+        // The program's own windows, not a popup or a tool tip.
+        if (window->type() == Qt::Window &&
             (window->isVisible() || window->windowStates() & Qt::WindowMinimized)) {
             window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
             window->show();

@@ -102,9 +102,9 @@ void WatchReportOutbox::sendHead() {
     // that may have arrived is never sent again.
     const Report report = m_queue.takeFirst();
     save();
-    QList<api::WatchedSegment> watching = report.watching;
     const quint64 generation = m_generation;
-    m_reply = api::postCourseProgress(report.batchId, report.categoryId, report.videoId, watching);
+    m_reply =
+        api::postCourseProgress(report.batchId, report.categoryId, report.videoId, report.watching);
     m_reply->then(this, [this, generation, report](const ApiResult& result) {
         if (generation != m_generation) {
             return; // the session ended meanwhile
