@@ -115,6 +115,24 @@ QByteArray pptx(const QString& title) {
     return zip.finish();
 }
 
+// A long reader: 300 pages of running text. "selector" stands on pages 5, 120 and 299 only (twice
+// on page 120), so a search can be counted and followed.
+QByteArray courseReader() {
+    QStringList pages;
+    for (int page = 1; page <= 300; ++page) {
+        QString text = QStringLiteral("Chapter %1, section %2.\n\n").arg(page / 10 + 1).arg(page);
+        for (int line = 0; line < 12; ++line)
+            text += QStringLiteral("Markup describes structure and styles describe looks; "
+                                   "keep them apart and both stay easy to change. ");
+        if (page == 5 || page == 299)
+            text += QStringLiteral("\n\nA selector picks the elements a rule applies to.");
+        if (page == 120)
+            text += QStringLiteral("\n\nThe class selector and the id selector compared.");
+        pages << text;
+    }
+    return pdf(QStringLiteral("Course Reader"), pages);
+}
+
 } // namespace
 
 bool writeDocuments(const QDir& media) {
@@ -138,6 +156,7 @@ bool writeDocuments(const QDir& media) {
     figma += QByteArray(4096 - figma.size(), '\0');
 
     return writeFile(media, QStringLiteral("notes/week1-html-notes.pdf"), notes) &&
+           writeFile(media, QStringLiteral("notes/course-reader.pdf"), courseReader()) &&
            writeFile(media, QStringLiteral("chat/week2-notes.pdf"), notes) &&
            writeFile(media, QStringLiteral("notes/project-guidelines.docx"),
                      docx({QStringLiteral("Project Guidelines"),

@@ -123,6 +123,7 @@ void CourseNotesController::endSession() {
     m_documents.reset();
     m_documentList.setDocuments({});
     m_selectedDocument.reset();
+    m_pdfViewMemory.clear();
     m_isLoading = false;
     m_hasError = false;
     emit updated();

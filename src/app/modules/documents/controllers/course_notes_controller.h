@@ -3,6 +3,7 @@
 #include "app/core/controller.h"
 #include "app/data/models/course_notes_model.h"
 #include "app/modules/documents/controllers/course_note_list_model.h"
+#include "app/modules/documents/controllers/pdf_view_memory.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -33,6 +34,8 @@ class CourseNotesController : public qemi::Controller {
     Q_PROPERTY(bool hasSelectedDocument READ hasSelectedDocument NOTIFY selectedDocumentChanged)
     Q_PROPERTY(QString selectedFilePath READ selectedFilePath NOTIFY selectedDocumentChanged)
     Q_PROPERTY(QString selectedType READ selectedType NOTIFY selectedDocumentChanged)
+    // How each PDF was last sized in this session (the PDF viewer reads and writes it).
+    Q_PROPERTY(qemi::PdfViewMemory* pdfViewMemory READ pdfViewMemory CONSTANT)
 
 public:
     explicit CourseNotesController(QObject* parent = nullptr);
@@ -61,6 +64,7 @@ public:
     bool hasSelectedDocument() const { return m_selectedDocument.has_value(); }
     QString selectedFilePath() const;
     QString selectedType() const;
+    PdfViewMemory* pdfViewMemory() { return &m_pdfViewMemory; }
 
     // The route that shows a document of that type: "/viewPdf" for exactly "pdf", else
     // "/loadCourseNotes".
@@ -80,6 +84,7 @@ private:
     std::optional<QList<Document>> m_documents;
     CourseNoteListModel m_documentList;
     std::optional<Document> m_selectedDocument;
+    PdfViewMemory m_pdfViewMemory;
     QPointer<DioReply> m_listReply;
     quint64 m_generation = 0;
 };
