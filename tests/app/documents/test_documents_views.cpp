@@ -13,6 +13,7 @@
 #include "window_test.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDir>
 #include <QPrinter>
 #include <QQuickItem>
@@ -278,6 +279,148 @@ private slots:
         QCOMPARE(document->property("pageCount").toInt(), 2);
         QCOMPARE(one("pdfAddress")->property("text").toString(),
                  portal("/media/files/orientation-handbook.pdf"));
+        back();
+    }
+
+    // The page that shows the chosen page's top, by its number.
+    QQuickItem* pageShown(int index) const {
+        for (QQuickItem* page : shown("pdfPage")) {
+            const QRectF box = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+            if (page->property("index").toInt() == index && box.bottom() > 0 &&
+                box.top() < m_window->height()) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    void type(const QString& typed) {
+        for (const QChar c : typed) {
+            QTest::keyClick(m_window, c.toLatin1());
+        }
+    }
+    // The width of that page's paper, when the page is in view.
+    double paperWidth(int index) const {
+        QQuickItem* page = pageShown(index);
+        QQuickItem* paper = page ? test::childNamed(page, "pdfPaper") : nullptr;
+        return paper ? paper->width() : -1;
+    }
+    QString text(const QString& name) const {
+        return one(name) ? one(name)->property("text").toString() : QString();
+    }
+    // A point of an item, in the window.
+    QPoint at(QQuickItem* item, double x, double y) const {
+        return item->mapToScene(QPointF(item->width() * x, item->height() * y)).toPoint();
+    }
+
+    // The reader on the 300-page course reader: only the pages near the view exist; the page
+    // field, Page Down, End and Home move; Ctrl+F, Enter and Shift+Enter follow the matches
+    // ("n of m") and Escape leaves the search without closing the page; the text the mouse
+    // selects is copied by Ctrl+C; the zoom buttons and keys scale the pages round the same
+    // place, and the zoom is kept for the document when it opens again.
+    void pdfReader() {
+        // The keys of the window (Ctrl+F and the others) go to the window the desktop made active.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        view(portal("/media/notes/course-reader.pdf"));
+        QTRY_COMPARE(text("pdfPageCount"), QString("of 300"));
+        QTRY_VERIFY(!shown("pdfPageImage").isEmpty() &&
+                    shown("pdfPageImage").first()->property("status").toInt() == 1);
+        QVERIFY2(shown("pdfPage").size() < 10,
+                 qPrintable(QString::number(shown("pdfPage").size())));
+        QCOMPARE(text("pdfPageField"), QString("1"));
+
+        click(one("pdfPageField"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type("150");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(pageShown(149));
+        QCOMPARE(text("pdfPageField"), QString("150"));
+        QVERIFY2(shown("pdfPage").size() < 10,
+                 qPrintable(QString::number(shown("pdfPage").size())));
+
+        click(one("pdfView"));
+        QTest::keyClick(m_window, Qt::Key_PageDown);
+        QTRY_COMPARE(text("pdfPageField"), QString("151"));
+        QVERIFY(pageShown(150));
+        QTest::keyClick(m_window, Qt::Key_End);
+        QTRY_COMPARE(text("pdfPageField"), QString("300"));
+        QTest::keyClick(m_window, Qt::Key_Home);
+        QTRY_COMPARE(text("pdfPageField"), QString("1"));
+
+        // Search: the first match from the page in view, then round the document.
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(one("pdfSearchField")->hasActiveFocus());
+        type("selector");
+        QTRY_COMPARE(text("pdfMatchText"), QString("1 of 4"));
+        QTRY_VERIFY(one("pdfCurrentMatch") && insideWindow(one("pdfCurrentMatch")));
+        QCOMPARE(text("pdfPageField"), QString("5"));
+        QVERIFY(!shown("pdfMatchMark").isEmpty());
+        shoot("pdf-reader-search");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(text("pdfMatchText"), QString("2 of 4"));
+        QTRY_COMPARE(text("pdfPageField"), QString("120"));
+        QTRY_VERIFY(one("pdfCurrentMatch") && insideWindow(one("pdfCurrentMatch")));
+        QTest::keyClick(m_window, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(text("pdfMatchText"), QString("1 of 4"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(text("pdfSearchField"), QString());
+        QVERIFY(shown("pdfMatchMark").isEmpty());
+        QVERIFY(one("viewPdfWidget"));
+        QCOMPARE(text("pdfPageField"), QString("5"));
+
+        // The mouse selects a stretch of a line of the first page; Ctrl+C copies it.
+        QTest::keyClick(m_window, Qt::Key_Home);
+        QTRY_COMPARE(text("pdfPageField"), QString("1"));
+        QQuickItem* page = pageShown(0);
+        QVERIFY(page);
+        QGuiApplication::clipboard()->clear();
+        const QPoint from = at(page, 0.1, 0.2);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(m_window, from + QPoint(step * 40, 0));
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(320, 0));
+        QTRY_VERIFY(!shown("pdfSelectionMark").isEmpty());
+        QTest::keyClick(m_window, Qt::Key_C, Qt::ControlModifier);
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        QVERIFY2(QString("Markup describes structure and styles describe looks; keep them apart "
+                         "and both stay easy to change.")
+                     .contains(QGuiApplication::clipboard()->text().simplified().left(12)),
+                 qPrintable(QGuiApplication::clipboard()->text()));
+
+        // Zoom: the buttons and keys scale the pages; the page in view stays.
+        const QString fitted = text("pdfZoomText");
+        const double width = paperWidth(0);
+        click(one("pdfZoomIn"));
+        QTRY_VERIFY(text("pdfZoomText") != fitted);
+        QTRY_VERIFY(paperWidth(0) > width);
+        QCOMPARE(text("pdfPageField"), QString("1"));
+        click(one("pdfView"));
+        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
+        QTRY_VERIFY(paperWidth(0) < width);
+        QCOMPARE(text("pdfPageField"), QString("1"));
+        const QString chosen = text("pdfZoomText");
+        for (int width : {1280, 500}) {
+            QVERIFY(test::resizeWindow(m_window, width, 800));
+            for (const char* group : {"pdfPageGroup", "pdfZoomGroup", "pdfSearchGroup"}) {
+                QVERIFY2(insideWindow(one(group)), group);
+            }
+            test::saveScreenshot(m_window, "pdf-reader-" + QString::number(width));
+        }
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+        back();
+
+        // The same document opens again at the zoom chosen; another opens fitted.
+        view(portal("/media/notes/week1-html-notes.pdf"));
+        QTRY_COMPARE(text("pdfPageCount"), QString("of 3"));
+        QCOMPARE(text("pdfZoomText"), fitted);
+        back();
+        view(portal("/media/notes/course-reader.pdf"));
+        QTRY_COMPARE(text("pdfPageCount"), QString("of 300"));
+        QCOMPARE(text("pdfZoomText"), chosen);
+        click(one("pdfFitWidth"));
+        QTRY_COMPARE(text("pdfZoomText"), fitted);
         back();
     }
 

@@ -1,8 +1,11 @@
 #include "app/modules/documents/controllers/pdf_reader.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPdfLink>
 #include <QPdfSearchModel>
+#include <QPdfSelection>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
@@ -99,6 +102,7 @@ void PdfReader::readDocument() {
     m_pageCount = count;
     m_largestPage = largest;
     m_currentPage = std::clamp(m_currentPage, 0, std::max(0, count - 1));
+    clearSelection();
     emit documentChanged();
     emit currentPageChanged();
     if (m_mode != ZoomMode::Custom)
@@ -313,6 +317,51 @@ QVariantList PdfReader::matchesOnPage(int page) const {
             rects.append(QVariant::fromValue(match.rect));
     }
     return rects;
+}
+
+void PdfReader::selectText(int page, const QPointF& from, const QPointF& to) {
+    QPdfDocument* doc = document();
+    if (!doc || page < 0 || page >= m_pageCount)
+        return;
+    const QPdfSelection selection = doc->getSelection(page, from, to);
+    QList<QRectF> rects;
+    if (selection.isValid()) {
+        const QList<QPolygonF> bounds = selection.bounds();
+        for (const QPolygonF& line : bounds)
+            rects.append(line.boundingRect());
+    }
+    const QString text = selection.isValid() ? selection.text() : QString();
+    if (page == m_selectionPage && text == m_selectedText && rects == m_selectionRects)
+        return;
+    m_selectionPage = text.isEmpty() ? -1 : page;
+    m_selectedText = text;
+    m_selectionRects = text.isEmpty() ? QList<QRectF>() : rects;
+    emit selectionChanged();
+}
+
+void PdfReader::clearSelection() {
+    if (m_selectionPage < 0 && m_selectedText.isEmpty())
+        return;
+    m_selectionPage = -1;
+    m_selectedText.clear();
+    m_selectionRects.clear();
+    emit selectionChanged();
+}
+
+QVariantList PdfReader::selectionOnPage(int page) const {
+    QVariantList rects;
+    if (page != m_selectionPage)
+        return rects;
+    for (const QRectF& rect : m_selectionRects)
+        rects.append(QVariant::fromValue(rect));
+    return rects;
+}
+
+bool PdfReader::copySelection() const {
+    if (m_selectedText.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(m_selectedText);
+    return true;
 }
 
 } // namespace qemi

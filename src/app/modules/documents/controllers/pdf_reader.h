@@ -37,6 +37,8 @@ class PdfReader : public QObject {
 
     // 0 until the document has opened.
     Q_PROPERTY(int pageCount READ pageCount NOTIFY documentChanged)
+    // Room kept round the pages, in pixels on each side (kFitMargin).
+    Q_PROPERTY(double fitMargin READ fitMargin CONSTANT)
     // The widest and the tallest page, in points.
     Q_PROPERTY(QSizeF largestPage READ largestPage NOTIFY documentChanged)
     // The page in the middle of the view, from 0 (the view sets it as it scrolls).
@@ -66,6 +68,10 @@ class PdfReader : public QObject {
     // "2 of 14", "No matches", or empty while nothing is sought.
     Q_PROPERTY(QString matchText READ matchText NOTIFY searchChanged)
 
+    // The text the mouse selected, on one page (-1 while none is).
+    Q_PROPERTY(int selectionPage READ selectionPage NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
+
 public:
     using ZoomMode = PdfViewMemory::ZoomMode;
 
@@ -88,6 +94,7 @@ public:
     QSizeF viewport() const { return m_viewport; }
     void setViewport(const QSizeF& size);
 
+    static double fitMargin() { return kFitMargin; }
     int pageCount() const { return m_pageCount; }
     QSizeF largestPage() const { return m_largestPage; }
     int currentPage() const { return m_currentPage; }
@@ -110,6 +117,9 @@ public:
     QRectF currentMatchRect() const;
     QString matchText() const;
 
+    int selectionPage() const { return m_selectionPage; }
+    QString selectedText() const { return m_selectedText; }
+
     // The next or the previous of zoomSteps (a Custom zoom).
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
@@ -130,6 +140,15 @@ public:
     // The matches on that page, in points ({x, y, width, height} each); re-read on searchChanged.
     Q_INVOKABLE QVariantList matchesOnPage(int page) const;
 
+    // Selects the text of that page between two places on it, in points (the mouse's press and
+    // where it is now).
+    Q_INVOKABLE void selectText(int page, const QPointF& from, const QPointF& to);
+    Q_INVOKABLE void clearSelection();
+    // The selected lines on that page, in points ({x, y, width, height} each).
+    Q_INVOKABLE QVariantList selectionOnPage(int page) const;
+    // Puts the selected text on the clipboard; false when none is selected.
+    Q_INVOKABLE bool copySelection() const;
+
 signals:
     void searchModelChanged();
     void memoryChanged();
@@ -139,6 +158,7 @@ signals:
     void currentPageChanged();
     void zoomChanged();
     void searchChanged();
+    void selectionChanged();
     // The view brings that page (from 0) to its top.
     void pageRequested(int page);
     // The view brings that place of that page (in points) into sight.
@@ -182,6 +202,10 @@ private:
     int m_searchFrom = 0;
     bool m_matchChosen = false;
     QTimer m_searchTimer;
+
+    int m_selectionPage = -1;
+    QString m_selectedText;
+    QList<QRectF> m_selectionRects;
 };
 
 } // namespace qemi

@@ -3,10 +3,12 @@ import QtQuick.Pdf
 import Qemi.Core
 import Qemi.Widgets
 import Qemi.Documents
-// The page of "/viewPdf": the top bar, then the chosen course-notes PDF under the watermark.
-// From the bottom layer up: the document's address as plain text, the document (fetched first
-// without the session's headers, its progress shown meanwhile, its failure in place of it), and
-// the marks.
+// The page of "/viewPdf": the top bar, the reader's toolbar, then the chosen course-notes PDF
+// under the watermark. From the bottom layer up: the document's address as plain text, the
+// document's pages (fetched first without the session's headers, its progress shown meanwhile,
+// its failure in place of it), and the marks. Keys: Ctrl+F finds, Ctrl+plus and Ctrl+minus zoom
+// (Ctrl+0 fits the width), Ctrl+C copies the selected text; the pages take Page Up, Page Down,
+// Home, End and the arrows.
 Rectangle {
     id: page
     objectName: "viewPdfWidget"
@@ -19,6 +21,18 @@ Rectangle {
         id: bar
         width: parent.width
         z: 2
+        closesOnEscape: !toolbar.searchField.activeFocus && !toolbar.pageField.activeFocus
+    }
+
+    PdfToolbar {
+        id: toolbar
+        objectName: "pdfToolbar"
+        anchors.top: bar.bottom
+        width: parent.width
+        z: 2
+        reader: reader
+        visible: pdfSource.status === PdfSource.Ready
+        onSearchLeft: view.forceActiveFocus()
     }
 
     PdfSource {
@@ -31,9 +45,51 @@ Rectangle {
         source: pdfSource.localFile
     }
 
+    PdfSearchModel {
+        id: search
+        document: pdf
+    }
+
+    PdfReader {
+        id: reader
+        searchModel: search
+        memory: page.controller.pdfViewMemory
+        documentKey: page.controller.selectedFilePath
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: toolbar.visible
+        onActivated: {
+            toolbar.searchField.forceActiveFocus();
+            toolbar.searchField.selectAll();
+        }
+    }
+    Shortcut {
+        sequences: ["Ctrl++", "Ctrl+="]
+        enabled: toolbar.visible
+        onActivated: reader.zoomIn()
+    }
+    Shortcut {
+        sequence: "Ctrl+-"
+        enabled: toolbar.visible
+        onActivated: reader.zoomOut()
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        enabled: toolbar.visible
+        onActivated: reader.fitWidth()
+    }
+    Shortcut {
+        sequence: "Ctrl+C"
+        enabled: toolbar.visible && !toolbar.searchField.activeFocus
+                 && !toolbar.pageField.activeFocus && reader.selectionPage >= 0
+        onActivated: reader.copySelection()
+    }
+
     Rectangle {
         objectName: "pdfBody"
-        anchors.top: bar.bottom
+        anchors.top: toolbar.visible ? toolbar.bottom : bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -52,12 +108,20 @@ Rectangle {
             font.pixelSize: 14
         }
 
-        PdfMultiPageView {
+        // The desk the pages lie on, over the address.
+        Rectangle {
+            anchors.fill: parent
+            visible: view.visible
+            color: "#eceff3"
+        }
+
+        PdfPagesView {
             id: view
             objectName: "pdfView"
             anchors.fill: parent
             visible: pdfSource.status === PdfSource.Ready
             document: pdf
+            reader: reader
         }
 
         Column {

@@ -5,16 +5,19 @@ import Qemi.Core
 import Qemi.Widgets
 // The white bar over a document viewer: a back arrow that closes the page and the title
 // "View Your Files" in black. Escape closes the page as the arrow does, unless a dialog over it
-// takes the key first.
+// or a field of the page takes the key first.
 Rectangle {
     id: bar
+
+    // False while a field of the page takes Escape for itself.
+    property bool closesOnEscape: true
 
     height: 56
     color: "white"
 
     Shortcut {
         sequence: "Escape"
-        enabled: bar.visible && !!bar.Overlay.overlay
+        enabled: bar.visible && bar.closesOnEscape && !!bar.Overlay.overlay
                  && bar.Overlay.overlay.visibleChildren.length === 0
         onActivated: Navigator.back(0)
     }
