@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 using namespace qemi;
 
@@ -399,6 +400,14 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
         QTRY_VERIFY(paperWidth(0) < width);
+        QCOMPARE(text("pdfPageField"), QString("1"));
+        // Ctrl and the wheel zoom as well; the wheel alone scrolls.
+        const QString beforeWheel = text("pdfZoomText");
+        const QPointF centre = at(one("pdfView"), 0.5, 0.5);
+        QWheelEvent wheel(centre, m_window->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &wheel);
+        QTRY_VERIFY(text("pdfZoomText") != beforeWheel);
         QCOMPARE(text("pdfPageField"), QString("1"));
         const QString chosen = text("pdfZoomText");
         for (int width : {1280, 500}) {

@@ -1,5 +1,7 @@
 #include "app/modules/documents/controllers/pdf_reader.h"
 
+#include "app/platform/freed_memory.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPdfDocument>
@@ -33,7 +35,10 @@ PdfReader::PdfReader(QObject* parent) : QObject(parent) {
     connect(&m_searchTimer, &QTimer::timeout, this, &PdfReader::searchSome);
 }
 
-PdfReader::~PdfReader() = default;
+// The pages' pictures go with the reader: their memory goes back to the system.
+PdfReader::~PdfReader() {
+    returnFreedMemorySoon();
+}
 
 QPdfDocument* PdfReader::document() const {
     return m_searchModel ? m_searchModel->document() : nullptr;
@@ -169,6 +174,9 @@ void PdfReader::setCurrentPage(int page) {
         return;
     m_currentPage = page;
     emit currentPageChanged();
+    // The pictures of the pages scrolled past were let go: their memory goes back once the
+    // student stops moving through the document.
+    returnFreedMemorySoon();
 }
 
 QString PdfReader::pageNumberText() const {
