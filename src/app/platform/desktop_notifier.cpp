@@ -1,6 +1,7 @@
 #include "app/platform/desktop_notifier.h"
 
 #include "app/platform/platform_logging.h"
+#include "app/platform/tray_notifications.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -76,12 +77,21 @@ void DesktopNotifier::show(const QString& line, const QString& tag) {
 
 #else
 
-void DesktopNotifier::listen() {}
+// Elsewhere (Windows) the system's own notifications come from the program's tray icon.
+void DesktopNotifier::listen() {
+    if (m_listening) {
+        return;
+    }
+    m_listening = true;
+    m_tray = new TrayNotifications(this);
+    connect(m_tray, &TrayNotifications::activated, this, &DesktopNotifier::activated);
+}
 
 void DesktopNotifier::show(const QString& line, const QString& tag) {
-    Q_UNUSED(line)
-    Q_UNUSED(tag)
-    unavailable(QStringLiteral("not made on this system yet"));
+    listen();
+    if (!m_tray->show(kTitle, line, tag)) {
+        unavailable(QStringLiteral("no system tray"));
+    }
 }
 
 #endif
