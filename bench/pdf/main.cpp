@@ -5,7 +5,9 @@
 //                pages that existed (laid out) and were drawn at once
 //   memory       PSS growth over the round's start: with the first page, after the scroll, just
 //                after closing, and at rest 3 s later
-// Five rounds; the last line is the first page's median against the goal of one second.
+//   at rest      the process's CPU share while the reader sits on its last page
+// Five rounds (a first argument sets them; a second the seconds at rest, 10); the last line is the
+// first page's median against the goal of one second.
 //
 //   QT_QUICK_CONTROLS_STYLE=Basic xvfb-run -a -s "-screen 0 1280x800x24" bench/pdf/bench_pdf_reader
 #include "app/core/navigator.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace qemi;
 
@@ -87,6 +90,25 @@ double percentile95(QList<double> values) {
     return values.at(std::min<qsizetype>(values.size() - 1, values.size() * 95 / 100));
 }
 
+// The process's CPU time over that many seconds of the event loop running with nothing to do,
+// in percent of one core.
+double restingCpuPercent(int seconds) {
+    const auto cpuSeconds = [] {
+        QFile file("/proc/self/stat");
+        if (!file.open(QIODevice::ReadOnly))
+            return 0.0;
+        const QByteArray stat = file.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        // utime and stime: fields 14 and 15 of the line, 12 and 13 after the name.
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
+    };
+    const double start = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(seconds * 1000);
+    return (cpuSeconds() - start) * 100.0 / (clock.nsecsElapsed() / 1e9);
+}
+
 template <typename Condition> void waitFor(Condition condition, const char* otherwise) {
     if (!QTest::qWaitFor(condition, 30000)) {
         std::fprintf(stderr, "%s\n", otherwise);
@@ -119,11 +141,13 @@ int main(int argc, char* argv[]) {
 
     std::printf("PDF reader, 300 pages (%s), window %dx%d\n", qPrintable(address),
                 g_window->width(), g_window->height());
-    std::printf("%-6s %11s %10s %11s %11s %9s %9s %9s %9s %9s %9s\n", "round", "first page",
+    std::printf("%-6s %11s %10s %11s %11s %9s %9s %9s %9s %9s %9s %9s\n", "round", "first page",
                 "far page", "step med", "step p95", "laid out", "drawn", "PSS open", "PSS end",
-                "PSS shut", "PSS rest");
+                "PSS shut", "PSS rest", "CPU rest");
     QList<double> firsts;
     QList<double> fars;
+    QList<double> cpus;
+    const int rest = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     for (int round = 1; round <= rounds; ++round) {
         const double before = pssMiB();
@@ -164,6 +188,8 @@ int main(int argc, char* argv[]) {
                 break; // the end
         }
         const double end = pssMiB();
+        // The reader left alone on its last page.
+        const double cpu = restingCpuPercent(rest);
         Navigator::instance().back();
         waitFor([] { return test::findItems(g_window, "viewPdfWidget").isEmpty(); },
                 "the viewer page did not close");
@@ -173,11 +199,12 @@ int main(int argc, char* argv[]) {
         const double shut = pssMiB();
         // At rest a few seconds after, as a student leaves the program after reading.
         QTest::qWait(3000);
-        const double rest = pssMiB();
+        const double restPss = pssMiB();
         std::printf("%-6d %8.0f ms %7.0f ms %8.1f ms %8.1f ms %5d/300 %5d/300 %5.0f MiB %5.0f MiB "
-                    "%5.0f MiB %5.0f MiB\n",
+                    "%5.0f MiB %5.0f MiB %7.2f %%\n",
                     round, first, far, median(steps), percentile95(steps), laidOut, drawn,
-                    open - before, end - before, shut - before, rest - before);
+                    open - before, end - before, shut - before, restPss - before, cpu);
+        cpus << cpu;
         std::fflush(stdout);
         firsts << first;
         fars << far;
@@ -185,6 +212,9 @@ int main(int argc, char* argv[]) {
     std::printf("(PSS columns: growth over the PSS at the round's start)\n");
     std::printf("first page median %.0f ms, far page median %.0f ms\n", median(firsts),
                 median(fars));
+    std::printf("the reader at rest (%d s after the scroll, window shown): %.2f %% of a core "
+                "(median of the rounds)\n",
+                rest, median(cpus));
     std::printf("ratio first page / goal (1000 ms): %.2f\n", median(firsts) / 1000.0);
     shell.app.reset();
     return 0;
