@@ -294,8 +294,21 @@ private slots:
         }
         return nullptr;
     }
+    // A key for the window's focused item. Other suites' windows share the display: a window
+    // that is not active has no focused item, so the window is made active first.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (!m_window->isActive()) {
+            m_window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+        }
+        QTest::keyClick(m_window, key, modifiers);
+    }
     void type(const QString& typed) {
         for (const QChar c : typed) {
+            if (!m_window->isActive()) {
+                m_window->requestActivate();
+                QVERIFY(QTest::qWaitForWindowActive(m_window));
+            }
             QTest::keyClick(m_window, c.toLatin1());
         }
     }
@@ -331,25 +344,25 @@ private slots:
         QCOMPARE(text("pdfPageField"), QString("1"));
 
         click(one("pdfPageField"));
-        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_A, Qt::ControlModifier);
         type("150");
-        QTest::keyClick(m_window, Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(pageShown(149));
         QCOMPARE(text("pdfPageField"), QString("150"));
         QVERIFY2(shown("pdfPage").size() < 10,
                  qPrintable(QString::number(shown("pdfPage").size())));
 
         click(one("pdfView"));
-        QTest::keyClick(m_window, Qt::Key_PageDown);
+        press(Qt::Key_PageDown);
         QTRY_COMPARE(text("pdfPageField"), QString("151"));
         QVERIFY(pageShown(150));
-        QTest::keyClick(m_window, Qt::Key_End);
+        press(Qt::Key_End);
         QTRY_COMPARE(text("pdfPageField"), QString("300"));
-        QTest::keyClick(m_window, Qt::Key_Home);
+        press(Qt::Key_Home);
         QTRY_COMPARE(text("pdfPageField"), QString("1"));
 
         // Search: the first match from the page in view, then round the document.
-        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        press(Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(one("pdfSearchField")->hasActiveFocus());
         type("selector");
         QTRY_COMPARE(text("pdfMatchText"), QString("1 of 4"));
@@ -357,20 +370,21 @@ private slots:
         QCOMPARE(text("pdfPageField"), QString("5"));
         QVERIFY(!shown("pdfMatchMark").isEmpty());
         shoot("pdf-reader-search");
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(one("pdfSearchField")->hasActiveFocus());
+        press(Qt::Key_Return);
         QTRY_COMPARE(text("pdfMatchText"), QString("2 of 4"));
         QTRY_COMPARE(text("pdfPageField"), QString("120"));
         QTRY_VERIFY(one("pdfCurrentMatch") && insideWindow(one("pdfCurrentMatch")));
-        QTest::keyClick(m_window, Qt::Key_Return, Qt::ShiftModifier);
+        press(Qt::Key_Return, Qt::ShiftModifier);
         QTRY_COMPARE(text("pdfMatchText"), QString("1 of 4"));
-        QTest::keyClick(m_window, Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(text("pdfSearchField"), QString());
         QVERIFY(shown("pdfMatchMark").isEmpty());
         QVERIFY(one("viewPdfWidget"));
         QCOMPARE(text("pdfPageField"), QString("5"));
 
         // The mouse selects a stretch of a line of the first page; Ctrl+C copies it.
-        QTest::keyClick(m_window, Qt::Key_Home);
+        press(Qt::Key_Home);
         QTRY_COMPARE(text("pdfPageField"), QString("1"));
         QQuickItem* page = pageShown(0);
         QVERIFY(page);
@@ -382,7 +396,7 @@ private slots:
         }
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(320, 0));
         QTRY_VERIFY(!shown("pdfSelectionMark").isEmpty());
-        QTest::keyClick(m_window, Qt::Key_C, Qt::ControlModifier);
+        press(Qt::Key_C, Qt::ControlModifier);
         QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
         QVERIFY2(QString("Markup describes structure and styles describe looks; keep them apart "
                          "and both stay easy to change.")
@@ -397,8 +411,8 @@ private slots:
         QTRY_VERIFY(paperWidth(0) > width);
         QCOMPARE(text("pdfPageField"), QString("1"));
         click(one("pdfView"));
-        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
-        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier);
         QTRY_VERIFY(paperWidth(0) < width);
         QCOMPARE(text("pdfPageField"), QString("1"));
         // Ctrl and the wheel zoom as well; the wheel alone scrolls.
