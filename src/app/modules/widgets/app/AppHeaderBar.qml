@@ -20,6 +20,8 @@ Item {
 
     // The window has no room for the sidebar: the menu button opens the drawer instead.
     property bool menuButtonShown: false
+    // The search field of the wrapped header: a quarter of the window, but room for a few words.
+    readonly property real narrowSearchWidth: Math.max(180, windowWidth * 0.25)
     // What the search field searches with; without one it is drawn but not offered.
     property SearchController search
 
@@ -83,7 +85,7 @@ Item {
         visible: !header.wide
         y: 12
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, narrowHeadline.implicitWidth + header.windowWidth * 0.25
+        width: Math.min(parent.width, narrowHeadline.implicitWidth + header.narrowSearchWidth
                                           + 190 + 60 + 3 * spacing
                                           + (menuButton.visible ? menuButton.width + spacing : 0))
         spacing: 10
@@ -134,7 +136,7 @@ Item {
         }
         HeaderSearchField {
             objectName: "headerSearchNarrow"
-            width: header.windowWidth * 0.25
+            width: header.narrowSearchWidth
             search: header.search
         }
         JoinMeetingButton {
