@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(listRequests(), fetched);
     }
 
-    // A list that failed is asked for again at the next use; the others are not.
+    // A list that failed is asked for again when the field is next entered; the others are not.
     void failedListIsAskedAgain() {
         m_portal.setFault("/api/quiz", Fault::httpStatus(500));
         search()->activate();
@@ -208,6 +208,12 @@ private slots:
         QCOMPARE(find("git"), QStringList{"Assignments: Git Practice Repository"});
         m_portal.clearFault("/api/quiz");
         const int before = listRequests();
+        // A key does not ask again (a failing portal would get a request per key); entering
+        // the field does.
+        search()->setQuery("gi");
+        QVERIFY(test::waitForNetworkIdle());
+        QCOMPARE(listRequests(), before);
+        search()->setQuery("git");
         search()->activate();
         QTRY_VERIFY_WITH_TIMEOUT(search()->loader().isLoaded(Kind::Quiz), 20000);
         QCOMPARE(listRequests(), before + 1);

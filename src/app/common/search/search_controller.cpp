@@ -39,7 +39,7 @@ QString SearchController::groupName(Kind kind) {
 }
 
 void SearchController::activate() {
-    m_loader.loadMissing();
+    m_loader.loadMissing(true);
 }
 
 void SearchController::setQuery(const QString& query) {
@@ -47,7 +47,8 @@ void SearchController::setQuery(const QString& query) {
         m_query = query;
         emit queryChanged();
     }
-    m_loader.loadMissing();
+    // A key never asks again for a list that failed: entering the field does.
+    m_loader.loadMissing(false);
     // The drop-down shows for a query with words; its results follow after the pause.
     setShown(!search::queryWords(query).isEmpty());
     if (!m_debounce) {

@@ -45,7 +45,7 @@ public:
     explicit SearchController(QObject* parent = nullptr);
     ~SearchController() override;
 
-    // The field took the focus: what is not loaded yet is fetched.
+    // The field took the focus: what is not loaded yet is fetched, a list that failed again.
     Q_INVOKABLE void activate();
     // The field's text changed: the results follow kDebounceMs after the last change.
     Q_INVOKABLE void setQuery(const QString& query);

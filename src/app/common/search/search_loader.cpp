@@ -81,13 +81,15 @@ const VideoData* SearchLoader::lecture(const QString& key) const {
     return it == m_lectureByKey.cend() ? nullptr : &*it;
 }
 
-void SearchLoader::loadMissing() {
+void SearchLoader::loadMissing(bool retryFailed) {
     if (Session::instance().token().isEmpty()) {
         return;
     }
     const bool wasLoading = isLoading();
     for (Kind kind : kAllKinds) {
-        if (!m_loaded.contains(kind) && !m_loading.contains(kind)) {
+        if (!m_loaded.contains(kind) && !m_loading.contains(kind) &&
+            (retryFailed || !m_failed.contains(kind))) {
+            m_failed.remove(kind);
             m_loading.insert(kind);
             load(kind);
         }
@@ -224,9 +226,10 @@ void SearchLoader::finish(Kind kind, bool ok) {
     if (ok) {
         m_loaded.insert(kind);
     } else {
+        m_failed.insert(kind);
         qCWarning(lcSearch).noquote()
             << "the search could not load its" << SearchController::groupName(kind).toLower()
-            << "list; it asks again at its next use";
+            << "list; it asks again when the field is next entered";
     }
     if (!isLoading()) {
         emit loadingChanged();
@@ -242,6 +245,7 @@ void SearchLoader::clear() {
     }
     m_replies.clear();
     m_loaded.clear();
+    m_failed.clear();
     const bool wasLoading = isLoading();
     m_loading.clear();
     m_lectures.clear();

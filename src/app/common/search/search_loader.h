@@ -19,7 +19,8 @@ class DioReply;
 // The header search's own copies of what it searches: the lectures of every category, the
 // quizzes, the assignments, the course notes, the student's files and the contact thread's
 // messages, fetched through the API client the first time the search is used in a session (a
-// kind that failed is asked for again at the next use), and kept as entries of the search index.
+// kind that failed is asked for again the next time the field is entered), and kept as entries
+// of the search index.
 // The lists the sections' polls read (quizzes, assignments, messages) replace the copies as they
 // arrive. Everything is forgotten when the Session ends.
 class SearchLoader : public QObject {
@@ -28,8 +29,9 @@ public:
     explicit SearchLoader(QObject* parent = nullptr);
     ~SearchLoader() override;
 
-    // Fetches every kind neither loaded nor on its way; nothing without a signed-in student.
-    void loadMissing();
+    // Fetches every kind neither loaded nor on its way, and those that failed only when
+    // retryFailed; nothing without a signed-in student.
+    void loadMissing(bool retryFailed);
     bool isLoading() const;
     bool isLoaded(search::Kind kind) const { return m_loaded.contains(kind); }
     // The lecture of that key (its id), or null.
@@ -54,6 +56,7 @@ private:
     void clear();
 
     QSet<search::Kind> m_loaded;
+    QSet<search::Kind> m_failed;
     QSet<search::Kind> m_loading;
     QList<QPointer<DioReply>> m_replies;
     // The lectures of each category, in the categories' order; a category not yet answered is
