@@ -243,9 +243,8 @@ private slots:
         }
     }
 
-    // From nothing focused, Tab walks the sidebar's entries in order, then the header's "Join
-    // Meeting" and the avatar (the search field is not offered until it can search); Shift+Tab
-    // walks back.
+    // From nothing focused, Tab walks the sidebar's entries in order, then the header's search
+    // field, "Join Meeting" and the avatar; Shift+Tab walks back.
     void tabWalksSidebarThenHeader() {
         openSection(SidebarMenu::home);
         QVERIFY(settle());
@@ -259,7 +258,8 @@ private slots:
         }
         QCOMPARE(expected.first(), QString("Home"));
         const QString lastEntry = expected.last();
-        expected << "Join Meeting"
+        expected << "Search"
+                 << "Join Meeting"
                  << "Profile picture";
         QStringList names;
         for (int i = 0; i < expected.size(); ++i) {
@@ -269,6 +269,8 @@ private slots:
         QCOMPARE(names, expected);
         press(Qt::Key_Backtab);
         QCOMPARE(focusedName(m_window), QString("Join Meeting"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusedName(m_window), QString("Search"));
         press(Qt::Key_Backtab);
         QCOMPARE(focusedName(m_window), lastEntry);
     }

@@ -119,8 +119,8 @@ private slots:
 
     // Below 700 pixels the sections get the whole width: the sidebar goes, and the header's
     // menu button opens the drawer with every entry at a readable width, the selected one
-    // marked; choosing one opens it and closes the drawer. The header keeps to two rows, and
-    // the search field is drawn but not offered (typing in it would do nothing).
+    // marked; choosing one opens it and closes the drawer. The header keeps to two rows, with
+    // the search field offered in it.
     void narrowWindowUsesTheDrawer_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("sidebar");
@@ -138,11 +138,10 @@ private slots:
         QVERIFY(header);
         QVERIFY2(header->height() <= 2 * 60 + 10 + 0.5,
                  qPrintable(QString::number(header->height())));
-        for (const QString name : {"headerSearch", "headerSearchNarrow"}) {
-            const QList<QQuickItem*> fields = test::findItems(m_window, name);
-            QVERIFY(!fields.isEmpty());
-            QVERIFY(!fields.first()->isEnabled());
-        }
+        const QList<QQuickItem*> fields =
+            visibleItems(width > 900 ? "headerSearch" : "headerSearchNarrow");
+        QCOMPARE(fields.size(), 1);
+        QVERIFY(fields.first()->isEnabled());
         QQuickItem* frame = frameItem();
         QQuickItem* navigator = nullptr;
         for (QQuickItem* item : visibleItems("homeNavigator")) {

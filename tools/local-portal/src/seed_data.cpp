@@ -239,7 +239,7 @@ void seedDocuments(PortalState& s) {
                         "</p>")},
         {902, QStringLiteral("Week 2: Styling Slides"),
          QStringLiteral("/media/notes/week2-styling.pptx"),
-         QStringLiteral("<p>The slides of the styling lecture.</p>")},
+         QStringLiteral("<p>The slides of the styling lecture, with Zoë's colour palettes.</p>")},
         {903, QStringLiteral("Project Guidelines"),
          QStringLiteral("/media/notes/project-guidelines.docx"),
          QStringLiteral("<ul><li>Marking scheme</li><li>Hand-in rules</li></ul>")},

@@ -11,7 +11,6 @@
 #include "app/platform/desktop_notifier.h"
 #include "app/platform/platform_logging.h"
 
-#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,15 +187,9 @@ void NewsWatcher::onAssignments(const QList<Assignment>& assignments) {
 void NewsWatcher::onMessages(const QList<chat::FormattedMessage>& messages) {
     QList<Item> items;
     for (const chat::FormattedMessage& m : messages) {
-        const QByteArray digest =
-            QCryptographicHash::hash(
-                (m.timestamp + QChar(0) + m.senderName + QChar(0) + m.text).toUtf8(),
-                QCryptographicHash::Sha1)
-                .toHex()
-                .left(20);
         // The student's own messages are recorded, never told.
         items.append(
-            {QStringLiteral("message/") + QString::fromLatin1(digest), QStringLiteral("seen"),
+            {QStringLiteral("message/") + m.key(), QStringLiteral("seen"),
              m.isFromUserOne ? QString() : QStringLiteral("New message from ") + m.senderName,
              QString()});
     }

@@ -2,6 +2,7 @@
 
 #include "app/data/json_reader.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 
 namespace qemi::chat {
@@ -39,6 +40,12 @@ FormattedMessage FormattedMessage::fromJson(const JsonReader& json) {
     m.senderAvatar = json.requiredString(kSenderAvatar);
     m.isFromUserOne = json.requiredBool(kIsFromUserOne);
     return m;
+}
+
+QString FormattedMessage::key() const {
+    const QByteArray digest = QCryptographicHash::hash(
+        (timestamp + QChar(0) + senderName + QChar(0) + text).toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toHex().left(20));
 }
 
 QJsonObject FormattedMessage::toJson() const {

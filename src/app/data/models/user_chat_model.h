@@ -28,6 +28,9 @@ struct FormattedMessage {
 
     static FormattedMessage fromJson(const JsonReader& json);
     QJsonObject toJson() const;
+    // A name for the message that stays the same from one reading of the thread to the next
+    // (the thread gives its messages no ids): a digest of its time, sender and text.
+    QString key() const;
     bool operator==(const FormattedMessage&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "app/modules/assignments/controllers/assignment_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/events/reveal_requests.h"
 #include "app/common/news/news_feed.h"
 #include "app/common/rest/api/assignment_api.h"
 #include "app/common/rest/dio_reply.h"
@@ -30,7 +31,10 @@ QDateTime now() {
 AssignmentController::AssignmentController(QObject* parent)
     : Controller(parent), m_assigned(AssignmentListModel::Kind::Assigned, this),
       m_submitted(AssignmentListModel::Kind::Submitted, this),
-      m_all(AssignmentListModel::Kind::All, this) {}
+      m_all(AssignmentListModel::Kind::All, this) {
+    RevealRequests::instance().onAsked(this, RevealRequests::Target::Assignment,
+                                       [this] { emit revealWanted(); });
+}
 
 AssignmentController::~AssignmentController() {
     // A controller released with its route leaves no request behind.
@@ -103,6 +107,31 @@ void AssignmentController::onFetched(const ApiResult& result) {
     setLoadState(LoadState::Idle);
     emit updated();
     emit fetched(true);
+    emit revealWanted();
+}
+
+QVariantMap AssignmentController::takeReveal() {
+    if (m_isFirstLoad || m_loadState != LoadState::Idle) {
+        return {};
+    }
+    const QDateTime at = now();
+    QVariantMap shown;
+    RevealRequests::instance().take(RevealRequests::Target::Assignment, [&](const QString& key) {
+        int inList[2] = {0, 0}; // rows of the assigned and the submitted lists passed
+        for (qsizetype i = 0; i < m_assignments.size(); ++i) {
+            const Assignment& a = m_assignments.at(i);
+            const bool closed = a.isClosed(at);
+            if (QString::number(a.id) == key) {
+                setAssigned(!closed);
+                shown = {{QStringLiteral("all"), static_cast<int>(i)},
+                         {QStringLiteral("list"), inList[closed ? 1 : 0]}};
+                return static_cast<int>(i);
+            }
+            ++inList[closed ? 1 : 0];
+        }
+        return -1;
+    });
+    return shown;
 }
 
 void AssignmentController::refreshLists() {

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QVariantMap>
 #include <memory>
 #include <qqmlintegration.h>
 
@@ -61,6 +62,11 @@ public:
     bool isPolling() const { return m_fetchTimer != nullptr; }
 
     Q_INVOKABLE void setAssigned(bool assigned);
+    // The assignment the search asked to show, once the list is loaded: {"all": its row in
+    // allAssignments, "list": its row in the narrow list that holds it}, that list chosen (an
+    // empty map when there is no request or no such assignment); the request ends with the
+    // answer. The page calls it when built and at each revealWanted().
+    Q_INVOKABLE QVariantMap takeReveal();
 
     // The card's "Upload File": the platform's file dialog; a cancel keeps an earlier choice.
     Q_INVOKABLE void selectFile(qint64 assignmentId);
@@ -88,6 +94,8 @@ signals:
     void uploadsChanged();
     void fetched(bool ok);
     void uploaded(qint64 assignmentId, bool ok);
+    // An assignment to show was asked for, or the list arrived while one waits.
+    void revealWanted();
 
 private:
     void onFetched(const ApiResult& result);

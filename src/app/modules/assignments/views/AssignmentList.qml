@@ -10,6 +10,8 @@ Item {
     required property AssignmentController controller
     property AssignmentListModel model
 
+    function positionAt(row) { list.positionViewAtIndex(row, ListView.Beginning) }
+
     NoAssignments {
         anchors.centerIn: parent
         width: Math.min(parent.width, 420)

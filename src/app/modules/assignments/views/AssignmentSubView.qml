@@ -146,6 +146,7 @@ Item {
                     height: content.height
 
                     AssignmentList {
+                        id: assignedList
                         objectName: "assignedList"
                         anchors.fill: parent
                         visible: page.assigned
@@ -153,6 +154,7 @@ Item {
                         model: page.controller ? page.controller.assignedAssignments : null
                     }
                     AssignmentList {
+                        id: submittedList
                         objectName: "submittedList"
                         anchors.fill: parent
                         visible: !page.assigned
@@ -201,5 +203,25 @@ Item {
     Connections {
         target: page.controller
         function onIsAssignedChanged() { slideIn.restart() }
+        function onRevealWanted() { page.reveal() }
+    }
+
+    // An assignment the search asked to show: its card scrolls to the top of the grid and of
+    // the narrow list that holds it (the controller chose that list).
+    function reveal() {
+        const shown = page.controller ? page.controller.takeReveal() : ({})
+        if (shown.all === undefined)
+            return
+        grid.positionViewAtIndex(shown.all, GridView.Beginning)
+        if (page.assigned)
+            assignedList.positionAt(shown.list)
+        else
+            submittedList.positionAt(shown.list)
+    }
+    // Once the page has laid itself out.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.reveal()
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/common/download/download_manager.h"
 #include "app/common/download/save_rule.h"
+#include "app/common/events/reveal_requests.h"
 #include "app/common/news/news_feed.h"
 #include "app/common/rest/api/contact_api.h"
 #include "app/common/rest/dio_reply.h"
@@ -31,6 +32,24 @@ ContactUsController::ContactUsController(QObject* parent) : Controller(parent), 
     // Logout and the return to sign-in end the session: the poll stops and the student's thread,
     // composer and file are forgotten.
     connect(&Session::instance(), &Session::ended, this, &ContactUsController::endSession);
+    RevealRequests::instance().onAsked(this, RevealRequests::Target::Message,
+                                       [this] { emit revealWanted(); });
+}
+
+int ContactUsController::takeRevealRow() {
+    if (m_messages.isEmpty()) {
+        return -1; // no thread yet: the request waits for it
+    }
+    return RevealRequests::instance().take(
+        RevealRequests::Target::Message, [this](const QString& key) {
+            for (qsizetype i = 0; i < m_messages.size(); ++i) {
+                if (m_messages.at(i).key() == key) {
+                    // The rows run from the newest message to the oldest.
+                    return static_cast<int>(m_messages.size() - 1 - i);
+                }
+            }
+            return -1;
+        });
 }
 
 ContactUsController::~ContactUsController() {
@@ -98,6 +117,7 @@ void ContactUsController::onLoaded(const ApiResult& result) {
         NewsFeed::instance().publishMessages(m_messages);
         refreshRows();
         emit updated();
+        emit revealWanted();
     } else {
         // Silent: the thread stays as it was and the next tick tries again.
         qCDebug(lcContactUs) << "the thread was not loaded:"

@@ -82,6 +82,10 @@ public:
     // The headers of the full-screen image: the session's token and the device identity (the
     // image sends them only to the portal's own origin, see NetworkImage).
     Q_INVOKABLE QVariantMap imageHeaders() const;
+    // The row of the message the search asked to show, once the thread is loaded (-1 when there
+    // is no request, or the thread holds no such message); the request ends with the answer.
+    // The thread's view calls it when built and at each revealWanted().
+    Q_INVOKABLE int takeRevealRow();
 
     // "." and the text after the path's last ".", in lower case (no ".": the whole path).
     static QString getFileExtension(const QString& path);
@@ -105,6 +109,8 @@ signals:
     void loaded(bool ok);
     void sent(bool ok);
     void downloaded(const QString& address, bool ok);
+    // A message to show was asked for, or the thread arrived while one waits.
+    void revealWanted();
 
 private:
     // Starts a load; done (when given) runs with its outcome. A load still waiting is

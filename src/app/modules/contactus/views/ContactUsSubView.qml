@@ -77,6 +77,27 @@ Item {
                     onTriggered: thread.followNewest()
                 }
 
+                // A message the search asked to show: the thread stops following the newest
+                // and centres it.
+                function reveal() {
+                    const row = page.controller.takeRevealRow()
+                    if (row < 0)
+                        return
+                    positionViewAtIndex(row, ListView.Center)
+                    stick = atYEnd
+                }
+                Connections {
+                    target: page.controller
+                    function onRevealWanted() { revealLater.restart() }
+                }
+                // Once the list has laid itself out (at once when it is built).
+                Timer {
+                    id: revealLater
+                    interval: 0
+                    running: true
+                    onTriggered: thread.reveal()
+                }
+
                 ScrollBar.vertical: ScrollBar {}
                 delegate: MessageBubble {
                     width: ListView.view.width

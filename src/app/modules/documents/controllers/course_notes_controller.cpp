@@ -1,5 +1,6 @@
 #include "app/modules/documents/controllers/course_notes_controller.h"
 
+#include "app/common/events/reveal_requests.h"
 #include "app/common/rest/api/documents_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
@@ -20,6 +21,24 @@ CourseNotesController::CourseNotesController(QObject* parent)
     connect(&Session::instance(), &Session::ended, this, &CourseNotesController::endSession);
     whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::courseNotes),
                    [this] { fetchNotes(); });
+    RevealRequests::instance().onAsked(this, RevealRequests::Target::CourseNote,
+                                       [this] { openRequested(); });
+}
+
+void CourseNotesController::openRequested() {
+    if (!m_documents || m_listReply) {
+        return; // the list on its way answers it
+    }
+    const int index = RevealRequests::instance().take(
+        RevealRequests::Target::CourseNote, [this](const QString& key) {
+            for (qsizetype i = 0; i < m_documents->size(); ++i) {
+                if (QString::number(m_documents->at(i).id) == key) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        });
+    openDocument(index);
 }
 
 CourseNotesController::~CourseNotesController() {
@@ -62,6 +81,7 @@ void CourseNotesController::fetchNotes() {
         m_isLoading = false;
         emit updated();
         emit fetched(true);
+        openRequested();
     });
 }
 

@@ -78,6 +78,8 @@ signals:
 
 private:
     void endSession();
+    // Opens the document the search asked for, once the list is loaded.
+    void openRequested();
 
     bool m_isLoading = false;
     bool m_hasError = false;

@@ -1,6 +1,7 @@
 #include "app/modules/documents/controllers/files_controller.h"
 
 #include "app/common/download/save_rule.h"
+#include "app/common/events/reveal_requests.h"
 #include "app/common/rest/api/documents_api.h"
 #include "app/common/rest/dio_reply.h"
 #include "app/common/session/session.h"
@@ -25,6 +26,28 @@ FilesController::FilesController(QObject* parent) : Controller(parent), m_fileLi
     connect(&Session::instance(), &Session::ended, this, &FilesController::endSession);
     whenRouteShown(this, Routes::homeNavigator, QString::fromLatin1(Routes::filesSubView),
                    [this] { fetchUserFiles(); });
+    RevealRequests::instance().onAsked(this, RevealRequests::Target::UserFile,
+                                       [this] { downloadRequested(); });
+}
+
+void FilesController::downloadRequested() {
+    if (!m_userFiles || m_listReply) {
+        return; // the list on its way answers it
+    }
+    const QList<FileData>& files = m_userFiles->data;
+    const int row =
+        RevealRequests::instance().take(RevealRequests::Target::UserFile, [&](const QString& key) {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                if (QString::number(files.at(i).id) == key) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        });
+    if (row >= 0) {
+        const FileData& file = files.at(row);
+        downloadFiles(file.id, file.downloadToken, file.fileName, file.type);
+    }
 }
 
 FilesController::~FilesController() {
@@ -91,6 +114,7 @@ void FilesController::fetchUserFiles() {
         emit filesChanged();
         emit updated();
         emit fetched(ok);
+        downloadRequested();
     });
 }
 

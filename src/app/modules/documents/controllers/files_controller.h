@@ -90,6 +90,8 @@ private:
     void save(const PendingSave& pending);
     void finishDownload(qint64 id, const QString& path, const QString& error, const QString& where);
     void endSession();
+    // Starts the download the search asked for, once the list is loaded.
+    void downloadRequested();
 
     bool m_isLoading = false;
     bool m_isDownloading = false;

@@ -1,6 +1,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/events/reveal_requests.h"
 #include "app/common/news/news_watcher.h"
 #include "app/common/rest/request_policy.h"
 #include "app/common/session/session.h"
@@ -71,6 +72,12 @@ HomeController::HomeController(QObject* parent)
         });
     }
     connect(&Navigator::instance(), &Navigator::routeChanged, this, &HomeController::followRoute);
+    m_search = new SearchController(this);
+    connect(m_search, &SearchController::lectureWanted, this, [this](const VideoData& lecture) {
+        openSection(SidebarMenu::videos);
+        m_catalogue->playLecture(lecture);
+    });
+    connect(m_search, &SearchController::itemWanted, this, &HomeController::openFound);
 }
 
 HomeController::~HomeController() {
@@ -167,6 +174,35 @@ void HomeController::openSection(int id) {
             updateSidebarMenu(static_cast<int>(i), item);
             return;
         }
+    }
+}
+
+void HomeController::openFound(search::Kind kind, const QString& key) {
+    using Target = RevealRequests::Target;
+    const auto reveal = [this, &key](Target target, int section) {
+        // The section opens first: what it shows (a viewer, a download) comes over it, and the
+        // request waits for its page and its list.
+        openSection(section);
+        RevealRequests::instance().ask(target, key);
+    };
+    switch (kind) {
+    case search::Kind::Quiz:
+        reveal(Target::Quiz, SidebarMenu::quiz);
+        break;
+    case search::Kind::Assignment:
+        reveal(Target::Assignment, SidebarMenu::assignment);
+        break;
+    case search::Kind::Note:
+        reveal(Target::CourseNote, SidebarMenu::courseNotes);
+        break;
+    case search::Kind::File:
+        reveal(Target::UserFile, SidebarMenu::files);
+        break;
+    case search::Kind::Message:
+        reveal(Target::Message, SidebarMenu::contactUs);
+        break;
+    case search::Kind::Lecture:
+        break; // lectureWanted plays it
     }
 }
 

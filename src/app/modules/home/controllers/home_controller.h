@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/events/app_event.h"
+#include "app/common/search/search_controller.h"
 #include "app/core/controller.h"
 #include "app/modules/home/controllers/menu_list_model.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
@@ -34,6 +35,8 @@ class HomeController : public qemi::Controller {
     Q_PROPERTY(qemi::ProfileController* profile READ profile CONSTANT)
     // Joining a meeting: the header's button reads and calls it.
     Q_PROPERTY(qemi::MeetingController* meeting READ meeting CONSTANT)
+    // The header's search field reads and calls it.
+    Q_PROPERTY(qemi::SearchController* search READ search CONSTANT)
     // The sidebar's entries and the mobile tiles as rows; they follow the menus (sidebarMenu(),
     // mobileMenu()).
     Q_PROPERTY(qemi::MenuListModel* sidebarMenu READ sidebarEntries CONSTANT)
@@ -97,6 +100,7 @@ public:
     VideoPlaybackController* playback() const { return m_playback; }
     ProfileController* profile() const { return m_profile; }
     MeetingController* meeting() const { return m_meeting; }
+    SearchController* search() const { return m_search; }
     const QVariantList& sidebarMenu() const { return m_sidebarMenu; }
     const QVariantList& mobileMenu() const { return m_mobileMenu; }
     MenuListModel* sidebarEntries() { return &m_sidebarEntries; }
@@ -137,11 +141,14 @@ private:
     void markSelected(qsizetype index);
     // Opens the sidebar's entry with that id, as a click on it does.
     void openSection(int id);
+    // A result of the search: its section opens and is asked to show it.
+    void openFound(search::Kind kind, const QString& key);
 
     VideoPlaybackController* m_playback = nullptr;
     VideoCatalogueController* m_catalogue = nullptr;
     ProfileController* m_profile = nullptr;
     MeetingController* m_meeting = nullptr;
+    SearchController* m_search = nullptr;
     QVariantList m_sidebarMenu;
     QVariantList m_mobileMenu;
     MenuListModel m_sidebarEntries;

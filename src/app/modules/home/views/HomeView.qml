@@ -50,6 +50,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 windowWidth: frame.width
+                search: frame.controller.search
                 headline: frame.controller.appTileHeadline
                 avatarLoading: frame.controller.showAvatarLoading
                 avatarSource: frame.controller.profile.avatarSource

@@ -1,6 +1,7 @@
 #include "app/modules/quiz/controllers/quiz_controller.h"
 
 #include "app/common/events/event_bus.h"
+#include "app/common/events/reveal_requests.h"
 #include "app/common/news/news_feed.h"
 #include "app/common/rest/api/quiz_api.h"
 #include "app/common/rest/dio_reply.h"
@@ -27,6 +28,24 @@ QuizController::QuizController(QObject* parent)
     if (m_journal) {
         connect(m_journal, &QuizJournal::resumableChanged, this, &QuizController::resumeAttempt);
     }
+    RevealRequests::instance().onAsked(this, RevealRequests::Target::Quiz,
+                                       [this] { emit revealWanted(); });
+}
+
+int QuizController::takeRevealRow() {
+    if (!m_quizResponse) {
+        return -1;
+    }
+    return RevealRequests::instance().take(RevealRequests::Target::Quiz,
+                                           [this](const QString& key) {
+                                               const QList<Quiz>& quizzes = m_quizResponse->data;
+                                               for (qsizetype i = 0; i < quizzes.size(); ++i) {
+                                                   if (QString::number(quizzes.at(i).id) == key) {
+                                                       return static_cast<int>(i);
+                                                   }
+                                               }
+                                               return -1;
+                                           });
 }
 
 QuizController::~QuizController() {
@@ -89,6 +108,7 @@ void QuizController::fetchUserQuiz() {
             NewsFeed::instance().publishQuizzes(m_quizResponse->data);
             showStatuses();
             setLoadState(LoadState::Idle);
+            emit revealWanted();
         } else {
             qCDebug(lcQuiz) << "quiz list not loaded:" << response.error();
             setLoadState(LoadState::Failed);

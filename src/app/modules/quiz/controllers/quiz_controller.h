@@ -85,6 +85,10 @@ public:
     Q_INVOKABLE void submitQuizNow(bool isAuto);
     Q_INVOKABLE void stopQuiz();
     Q_INVOKABLE void clearQuizDetail();
+    // The row of the quiz the search asked to show, once the list is loaded (-1 when there is no
+    // request, or the list holds no such quiz); the request ends with the answer. The list
+    // calls it when built and at each revealWanted().
+    Q_INVOKABLE int takeRevealRow();
 
     LoadState::Value loadState() const { return m_loadState; }
     bool isFirstLoad() const { return m_isFirstLoad; }
@@ -115,6 +119,8 @@ signals:
     void remainingTimeChanged();
     void isSubmittingChanged();
     void selectedQuizChanged();
+    // A quiz to show was asked for, or the list arrived while one waits.
+    void revealWanted();
 
 private:
     void onPollTick();

@@ -50,7 +50,25 @@ Item {
         }
     }
 
+    // A quiz the search asked to show: its card scrolls to the top.
+    function reveal() {
+        const row = page.controller ? page.controller.takeRevealRow() : -1
+        if (row >= 0)
+            quizList.positionViewAtIndex(row, ListView.Beginning)
+    }
+    Connections {
+        target: page.controller
+        function onRevealWanted() { page.reveal() }
+    }
+    // Once the page has laid itself out.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.reveal()
+    }
+
     QuizList {
+        id: quizList
         objectName: "quizList"
         anchors.fill: parent
         anchors.bottomMargin: 20

@@ -155,6 +155,14 @@ void VideoCatalogueController::setCurrentVideo(const QVariantMap& video) {
     emit updated();
 }
 
+void VideoCatalogueController::playLecture(const VideoData& lecture) {
+    if (!m_currentVideo.isEmpty() && m_currentVideo.value(kVideoId).toLongLong() == lecture.id) {
+        m_playback->playCourse();
+        return;
+    }
+    setCurrentVideo(videoMap(lecture));
+}
+
 void VideoCatalogueController::updateVideoInfoSelection(int index) {
     m_selectedVideoInfoTab = index;
     for (qsizetype k = 0; k < m_videoInfoTabFlags.size(); ++k) {

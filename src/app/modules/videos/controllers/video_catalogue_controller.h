@@ -13,6 +13,8 @@
 
 namespace qemi {
 
+struct VideoData;
+
 // The lecture catalogue of the session (categories, each category's lectures fetched once), the
 // lecture picked from it with its info tabs, and the download of its notes. The session's end
 // empties the catalogue, forgets the lecture and cancels a running download.
@@ -56,6 +58,9 @@ public:
     // Opens the lecture in the course player and starts it; the lecture already loaded only
     // toggles play/pause.
     Q_INVOKABLE void setCurrentVideo(const QVariantMap& video);
+    // Opens the lecture in the course player and plays it: the lecture already loaded goes on
+    // if paused, and keeps playing if not.
+    void playLecture(const VideoData& lecture);
     Q_INVOKABLE void updateVideoInfoSelection(int index);
     // Whether the video screen shows its info-tab bar.
     Q_INVOKABLE bool showVideoBottomBar() const;

@@ -97,6 +97,11 @@ void VideoPlaybackController::togglePlayPause() {
     setCourseVideoPaused(paused);
 }
 
+void VideoPlaybackController::playCourse() {
+    m_coursePlayer->play();
+    setCourseVideoPaused(false);
+}
+
 void VideoPlaybackController::pausePlayers() {
     m_coursePlayer->pause();
     m_welcomePlayer->pause();

@@ -53,6 +53,8 @@ public:
     void openLecture(const QVariantMap& lecture);
     // Toggles the course player between playing and paused.
     void togglePlayPause();
+    // The course player plays the lecture it holds (a paused one goes on).
+    void playCourse();
     void pausePlayers();
 
     // Starts the 60-second progress reporter; later calls start nothing more.

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Qemi.Core
 import Qemi.Widgets
-// The header: the headline, the search field, the "Join Meeting" button and the avatar. One row
-// when wider than 900 pixels; otherwise the parts wrap, centred, led by the menu button that
-// opens the sections' drawer when menuButtonShown (a window too narrow for the sidebar).
+// The header: the headline, the search field (HeaderSearchField), the "Join Meeting" button and
+// the avatar. One row when wider than 900 pixels; otherwise the parts wrap, centred, led by the
+// menu button that opens the sections' drawer when menuButtonShown (a window too narrow for the
+// sidebar).
 Item {
     id: header
 
@@ -19,6 +20,10 @@ Item {
 
     // The window has no room for the sidebar: the menu button opens the drawer instead.
     property bool menuButtonShown: false
+    // The search field of the wrapped header: a quarter of the window, but room for a few words.
+    readonly property real narrowSearchWidth: Math.max(180, windowWidth * 0.25)
+    // What the search field searches with; without one it is drawn but not offered.
+    property SearchController search
 
     signal joinMeetingRequested()
     signal menuRequested()
@@ -43,12 +48,10 @@ Item {
             font.pixelSize: 28
             font.bold: true
         }
-        AppSearchField {
+        HeaderSearchField {
             objectName: "headerSearch"
             Layout.preferredWidth: header.windowWidth * 0.2
-            placeholderText: "Search anything..."
-            // Drawn where it belongs but not offered: typing in it would do nothing yet.
-            enabled: false
+            search: header.search
         }
         Item { Layout.preferredWidth: 10 }
         JoinMeetingButton {
@@ -82,7 +85,7 @@ Item {
         visible: !header.wide
         y: 12
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, narrowHeadline.implicitWidth + header.windowWidth * 0.25
+        width: Math.min(parent.width, narrowHeadline.implicitWidth + header.narrowSearchWidth
                                           + 190 + 60 + 3 * spacing
                                           + (menuButton.visible ? menuButton.width + spacing : 0))
         spacing: 10
@@ -131,11 +134,10 @@ Item {
             font.pixelSize: 24
             font.bold: true
         }
-        AppSearchField {
+        HeaderSearchField {
             objectName: "headerSearchNarrow"
-            width: header.windowWidth * 0.25
-            placeholderText: "Search anything..."
-            enabled: false
+            width: header.narrowSearchWidth
+            search: header.search
         }
         JoinMeetingButton {
             joining: header.joiningMeeting

@@ -32,9 +32,9 @@ const QVariantList& sidebarMenuItems() {
         item(videos, "Videos", "Videos", Routes::videosSubView, "video_icon"),
         item(quiz, "Quiz", "Quiz", Routes::quizSubView, "quiz_icon"),
         item(assignment, "Assignment", "Assignment", Routes::assignmentSubView, "assignment_icon"),
-        item(5, "Files", "Files", Routes::filesSubView, "files_icon"),
+        item(files, "Files", "Files", Routes::filesSubView, "files_icon"),
         item(discover, "Discover", "Discover", Routes::dynamicOptions, "discover_icon"),
-        item(7, "Course Notes", "Course Notes", Routes::courseNotes, "notes_icon"),
+        item(courseNotes, "Course Notes", "Course Notes", Routes::courseNotes, "notes_icon"),
         item(8, "Certificate", "Certificate", Routes::certificateView, "certificate_icon"),
         item(buyBooks, "Buy Books", "Buy Books", kBuyBooksRoute, "buy_books_icon"),
         item(10, "About", "About us", Routes::aboutSubView, "info_icon"),
@@ -56,7 +56,7 @@ const QVariantList& mobileMenuItems() {
             if (id == profile || id == logout) {
                 continue;
             }
-            if (id == discover || id == 7 || id == 8) {
+            if (id == discover || id == courseNotes || id == 8) {
                 tile.insert(QStringLiteral("route"), QString::fromLatin1(Routes::filesSubView));
                 tile.insert(QStringLiteral("iconImage"), QStringLiteral("files_icon"));
             }
