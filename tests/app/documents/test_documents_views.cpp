@@ -13,6 +13,7 @@
 #include "window_test.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QPrinter>
@@ -526,5 +527,17 @@ private slots:
     }
 };
 
-QEMI_WEB_TEST_MAIN(TestDocumentsViews)
+// A QApplication, as the program has: the certificate's print dialog is a widget, and with the
+// widgets linked QtTest's keys reach the application as a QApplication.
+QEMI_IMPORT_QML_MODULES
+int main(int argc, char* argv[]) {
+    qemi::test::isolateUserFolders();
+    qemi::test::keepGraphicsDriverLoaded();
+    qemi::prepareGuiPlatform();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qemi"));
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestDocumentsViews tc;
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "test_documents_views.moc"
