@@ -297,19 +297,19 @@ private slots:
     }
     // A key for the window's focused item. Other suites' windows share the display: a window
     // that is not active has no focused item, so the window is made active first.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void makeActive() {
         if (!m_window->isActive()) {
             m_window->requestActivate();
             QVERIFY(QTest::qWaitForWindowActive(m_window));
         }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        makeActive();
         QTest::keyClick(m_window, key, modifiers);
     }
     void type(const QString& typed) {
         for (const QChar c : typed) {
-            if (!m_window->isActive()) {
-                m_window->requestActivate();
-                QVERIFY(QTest::qWaitForWindowActive(m_window));
-            }
+            makeActive();
             QTest::keyClick(m_window, c.toLatin1());
         }
     }
