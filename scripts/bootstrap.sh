@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-pdf-dev qml6-module-qtquick-pdf
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins
   qtkeychain-qt6-dev libsecret-1-0
-  libmpv-dev libssl-dev
+  libmpv-dev libssl-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-dialogs qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtqml-models

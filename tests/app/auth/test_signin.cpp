@@ -11,9 +11,11 @@
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/my_app.h"
+#include "app/platform/page_process.h"
 #include "app/platform/platform_setup.h"
 #include "app/platform/single_instance.h"
 #include "local_portal.h"
+#include "page_process_support.h"
 #include "test_environment.h"
 #include "web_test_support.h"
 
@@ -29,6 +31,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 
 using namespace qemi;
@@ -437,6 +440,51 @@ private slots:
         QSignalSpy quit(m_app->engine(), &QQmlEngine::quit);
         test::clickItem(exit);
         QTRY_COMPARE(quit.size(), 1);
+    }
+
+    // The student's way in where the window can hold another program's window: the portal's page
+    // in a process of its own inside the window, used with the real mouse and keyboard. The
+    // program's own process never runs the web engine, and nothing of the page's is left once
+    // the home screen shows.
+    void signInOnThePageInItsOwnProcess() {
+        PageProcess::setProgram(QStringLiteral(QEMI_CLIENT_BIN));
+        auto restore = qScopeGuard([] { PageProcess::setProgram({}); });
+        startApp();
+        QVERIFY(waitForPage("/loginView"));
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = item("continueToGoogle")) && button->width() > 0);
+        test::clickItem(button);
+        QVERIFY(waitForPage("/loginWebView"));
+        QQuickItem* host = item("signInPageHost");
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(host->property("pageLoaded").toBool(), 30000);
+        const qint64 pid = host->property("processId").toLongLong();
+        QVERIFY(pid > 0);
+        QVERIFY(!find("signInWebView"));
+        const QList<qint64> family = test::descendantsOf(pid) << pid;
+        // Its window shows in ours.
+        QTRY_VERIFY_WITH_TIMEOUT(test::childWindowsOf(window()->winId()).value(0).viewable, 10000);
+
+        // A click into the page gives it the keyboard: Tab reaches its button, Enter presses it.
+        const QPointF corner = host->mapToGlobal(QPointF(40, 40));
+        QVERIFY(test::clickOnScreen(corner.toPoint()));
+        QVERIFY(test::pressKeys({"Tab", "Return"}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(Storage::getValue().has_value(), 20000);
+        const QString token = *Storage::getValue();
+        QVERIFY(m_portal.isTokenValid(token));
+        QTRY_COMPARE(route(), QString("/home"));
+        QCOMPARE(m_events.count(AppEvent::LoginSuccess), 1);
+        for (const QString& line : std::as_const(m_log)) {
+            QVERIFY2(!line.contains(token), qPrintable(line));
+        }
+        // The page's process and all it started have ended, and its window is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(family.begin(), family.end(), test::processEnded),
+                                 15000);
+        QTRY_VERIFY(test::childWindowsOf(window()->winId()).isEmpty());
+        // The keyboard is the window's again after a click on it.
+        test::clickItem(item("sidebar") ? item("sidebar") : window()->contentItem());
+        QTRY_VERIFY(window()->isActive());
     }
 
     // The second way: the sign-in page in the system browser; its link comes back through the

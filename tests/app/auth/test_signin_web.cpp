@@ -3,8 +3,10 @@
 #include "app/common/util/link_listener.h"
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/common/web/web_profile.h"
+#include "app/platform/page_process.h"
 #include "app/platform/platform_setup.h"
 #include "local_portal.h"
+#include "page_process_support.h"
 #include "test_environment.h"
 #include "web_test_support.h"
 
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -30,13 +33,16 @@ using namespace qemi;
 
 // The web views of the program on their own: the profile, the qemi: links a page opens, the
 // permission dialog, pop-up windows and the "Error" dialog, with real Qt WebEngine against the
-// local portal.
+// local portal; and the sign-in page in a process of its own (the client's program), placed in
+// this process's window.
 class TestSignInWeb : public QObject {
     Q_OBJECT
 
     LocalPortal m_portal;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_window;
+
+    QTemporaryDir m_missingProgram;
 
     QString portal(const QString& path) const { return m_portal.baseUrl().toString() + path; }
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_window.get()); }
@@ -71,6 +77,12 @@ class TestSignInWeb : public QObject {
                  .arg(url, extra));
         QObject* view = find("view");
         return view && (url.isEmpty() || test::waitForPage(view, url)) ? view : nullptr;
+    }
+    // The sign-in page's component under a 44-pixel bar, as its screen shows it.
+    void showSignInPage(const QString& address) {
+        show(QString("EmbeddedLoginWebView { objectName: \"embedded\"; anchors.fill: parent; "
+                     "anchors.topMargin: 44; address: \"%1\" }")
+                 .arg(address));
     }
     // Loads the body as a page of the portal's origin (or of base) and waits until it has
     // loaded.
@@ -477,6 +489,122 @@ private slots:
         QVERIFY(view);
         QCOMPARE(test::runScript(view, "window.open('about:blank') === null").toBool(), true);
         QVERIFY(!test::findInWindows("webPopupWindow"));
+    }
+
+    // The sign-in page in a process of its own: its window sits where the card is, follows it and
+    // hides with it; the link its page opens reaches this process; the process and everything it
+    // started end with the page.
+    void pageInItsOwnProcess() {
+        PageProcess::setProgram(QStringLiteral(QEMI_CLIENT_BIN));
+        auto restore = qScopeGuard([] { PageProcess::setProgram({}); });
+        QSignalSpy links(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened);
+        // The portal's page that follows its own sign-in link once it has loaded.
+        showSignInPage(portal("/auth/google?auto=1"));
+        QObject* host = find("signInPageHost");
+        QVERIFY(host->property("ownProcess").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(host->property("pageLoaded").toBool(), 30000);
+        const qint64 pid = host->property("processId").toLongLong();
+        QVERIFY(pid > 0);
+        QVERIFY(test::commandLineOf(pid).contains("--sign-in-page"));
+        QTRY_VERIFY(!qobject_cast<QQuickItem*>(find("signInPageLoading"))->isVisible());
+
+        QTRY_COMPARE_WITH_TIMEOUT(links.count(), 1, 30000);
+        const QString link = links.first().first().toString();
+        QVERIFY(link.startsWith("qemi://token/"));
+        QVERIFY(m_portal.isTokenValid(link.mid(13).chopped(1)));
+        // The web engine runs in the page's process, not here.
+        QVERIFY(!find("signInWebView"));
+        bool renderer = false;
+        for (qint64 below : test::descendantsOf(pid)) {
+            renderer = renderer || test::commandLineOf(below).contains("QtWebEngineProcess");
+        }
+        QVERIFY(renderer);
+
+        // Its window in the card: under the 44-pixel margin, the window's width.
+        const quint64 ours = window()->winId();
+        const auto placedAt = [ours](const QRect& where) {
+            const QList<test::XWindow> inside = test::childWindowsOf(ours);
+            return inside.size() == 1 && inside.first().viewable &&
+                   inside.first().geometry == where;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(placedAt(QRect(0, 44, 900, 656)), 10000);
+        window()->resize(700, 600);
+        QTRY_VERIFY_WITH_TIMEOUT(placedAt(QRect(0, 44, 700, 556)), 10000);
+        find("embedded")->setProperty("visible", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::childWindowsOf(ours).value(0).viewable, 10000);
+        find("embedded")->setProperty("visible", true);
+        QTRY_VERIFY_WITH_TIMEOUT(placedAt(QRect(0, 44, 700, 556)), 10000);
+
+        const QList<qint64> family = test::descendantsOf(pid) << pid;
+        close();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(family.begin(), family.end(), test::processEnded),
+                                 15000);
+    }
+
+    // A page whose process cannot start or ends, or whose own page process ends, shows the
+    // "Error" dialog with its code; the indicator stays and no process is left.
+    void pageInItsOwnProcessFails_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("the program cannot start") << "missing"
+                                                  << "page_process_unavailable";
+        QTest::newRow("its process ends") << "process"
+                                          << "page_process_ended";
+        QTest::newRow("its page's renderer ends") << "renderer"
+                                                  << "render_process_(crashed|killed)";
+    }
+    void pageInItsOwnProcessFails() {
+        QFETCH(QString, how);
+        QFETCH(QString, code);
+        PageProcess::setProgram(how == "missing" ? m_missingProgram.path() + "/qemi"
+                                                 : QStringLiteral(QEMI_CLIENT_BIN));
+        auto restore = qScopeGuard([] { PageProcess::setProgram({}); });
+        showSignInPage(portal("/auth/google"));
+        QObject* host = find("signInPageHost");
+        QList<qint64> family;
+        if (how != "missing") {
+            QTRY_VERIFY_WITH_TIMEOUT(host->property("pageLoaded").toBool(), 30000);
+            const qint64 pid = host->property("processId").toLongLong();
+            family = test::descendantsOf(pid) << pid;
+            qint64 victim = pid;
+            if (how == "renderer") {
+                for (qint64 below : test::descendantsOf(pid)) {
+                    if (test::commandLineOf(below).contains("--type=renderer")) {
+                        victim = below;
+                    }
+                }
+                QVERIFY(victim != pid);
+            }
+            ::kill(pid_t(victim), SIGKILL);
+        }
+
+        QObject* dialog = find("webErrorDialog");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
+        const QString text = find("webErrorText")->property("text").toString();
+        QVERIFY2(QRegularExpression("^Code: " + code + "\nMessage: .+").match(text).hasMatch(),
+                 qPrintable(text));
+        // The indicator stays in place of the page.
+        const auto shown = [this](const char* name) {
+            return qobject_cast<QQuickItem*>(find(name))->isVisible();
+        };
+        QVERIFY(shown("signInStarting") || shown("signInPageLoading"));
+        QCOMPARE(host->property("processId").toLongLong(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(family.begin(), family.end(), test::processEnded),
+                                 15000);
+        QTRY_VERIFY(test::childWindowsOf(window()->winId()).isEmpty());
+    }
+
+    // Closed while its process still starts: the process ends all the same.
+    void pageInItsOwnProcessClosedWhileStarting() {
+        PageProcess::setProgram(QStringLiteral(QEMI_CLIENT_BIN));
+        auto restore = qScopeGuard([] { PageProcess::setProgram({}); });
+        showSignInPage(portal("/auth/google"));
+        const qint64 pid = find("signInPageHost")->property("processId").toLongLong();
+        QVERIFY(pid > 0);
+        QVERIFY(!find("signInPageHost")->property("ready").toBool());
+        close();
+        QTRY_VERIFY_WITH_TIMEOUT(test::processEnded(pid), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::descendantsOf(pid).isEmpty(), 15000);
     }
 
     void errorDialogWhenThePageProcessEnds() {

@@ -35,4 +35,9 @@ void QemiSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     emit linkOpened(link);
 }
 
+void QemiSchemeHandler::takeFromPageProcess(const QString& link) {
+    qCInfo(lcCommonWeb).noquote() << "the sign-in page's process handed on" << redactLink(link);
+    emit linkOpened(link);
+}
+
 } // namespace qemi

@@ -25,6 +25,10 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+    // A link that the handler of the sign-in page's own process took (it checked there that a
+    // page of the portal's own origin opened it): it goes on as one taken here does.
+    void takeFromPageProcess(const QString& link);
+
 signals:
     void linkOpened(const QString& link);
     // A link that a page of another origin opened, without its token.

@@ -16,6 +16,9 @@ WebEngineView {
     // When set, only the shown page's own origin may put permission requests to the student, and
     // only over https; otherwise the program's policy decides.
     property bool permissionsOfShownPage: false
+    // The window its pop-ups stay above: by default the view's own; a view whose window sits
+    // inside another program's window names that one.
+    property var popupParent: view.Window.window
     signal platformError(string code, string message)
 
     function terminationCode(status) {
@@ -35,7 +38,7 @@ WebEngineView {
     onNewWindowRequested: (request) => {
         if (!view.allowPopups)
             return // not opened: the page's window.open() gets nothing
-        const popup = popupComponent.createObject(view, { transientParent: view.Window.window })
+        const popup = popupComponent.createObject(view, { transientParent: view.popupParent })
         const geometry = request.requestedGeometry
         if (geometry.width > 0 && geometry.height > 0) {
             popup.width = geometry.width

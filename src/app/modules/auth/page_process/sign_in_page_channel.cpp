@@ -1,0 +1,157 @@
+#include "app/modules/auth/page_process/sign_in_page_channel.h"
+
+#include "app/modules/auth/controllers/auth_logging.h"
+#include "app/platform/embedded_window.h"
+
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QWindow>
+#include <cerrno>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qemi {
+namespace {
+
+// The system's reads and writes of a file descriptor.
+long long readFd(int fd, char* buffer, unsigned size) {
+#ifdef Q_OS_WIN
+    return ::_read(fd, buffer, size);
+#else
+    return ::read(fd, buffer, size);
+#endif
+}
+
+long long writeFd(int fd, const char* data, unsigned size) {
+#ifdef Q_OS_WIN
+    return ::_write(fd, data, size);
+#else
+    return ::write(fd, data, size);
+#endif
+}
+
+} // namespace
+
+SignInPageChannel::SignInPageChannel(int inputFd, int outputFd, QObject* parent)
+    : QObject(parent), m_outputFd(outputFd),
+      m_input(new QSocketNotifier(inputFd, QSocketNotifier::Read, this)) {
+    connect(m_input, &QSocketNotifier::activated, this, &SignInPageChannel::readInput);
+}
+
+void SignInPageChannel::attach(QWindow* window, QWindow* container) {
+    m_window = window;
+    m_container = container;
+    emit attached();
+    window->installEventFilter(this);
+    updateWindow();
+    write(PageProcessMessage::ready());
+}
+
+void SignInPageChannel::pageLoaded() {
+    if (m_loaded || m_failed) {
+        return;
+    }
+    m_loaded = true;
+    write(PageProcessMessage::loaded());
+    updateWindow();
+}
+
+void SignInPageChannel::pageFailed(const QString& code, const QString& message) {
+    if (m_failed) {
+        return;
+    }
+    m_failed = true;
+    write(PageProcessMessage::error(code, message));
+    updateWindow();
+}
+
+void SignInPageChannel::handOverLink(const QString& link) {
+    write(PageProcessMessage::link(link));
+}
+
+bool SignInPageChannel::eventFilter(QObject* watched, QEvent* event) {
+    // A click into the page gives it the keyboard, as a click into any window does.
+    if (watched == m_window && event->type() == QEvent::MouseButtonPress) {
+        EmbeddedWindow::takeKeyboard(m_window);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SignInPageChannel::readInput() {
+    char buffer[4096];
+    const long long got = readFd(int(m_input->socket()), buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (got <= 0) {
+        // The program closed its side: the page is no longer wanted.
+        m_input->setEnabled(false);
+        m_visible = false;
+        updateWindow();
+        emit inputEnded();
+        return;
+    }
+    m_pending.append(buffer, qsizetype(got));
+    qsizetype end = 0;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const std::optional<PageProcessMessage> message =
+            PageProcessMessage::read(QByteArrayView(m_pending).first(end + 1));
+        m_pending.remove(0, end + 1);
+        if (message) {
+            apply(*message);
+        }
+    }
+    if (m_pending.size() > PageProcessMessage::kMaxLine) {
+        m_pending.clear();
+    }
+}
+
+void SignInPageChannel::apply(const PageProcessMessage& message) {
+    switch (message.kind) {
+    case PageProcessMessage::Kind::Geometry:
+        m_geometry = message.geometry;
+        break;
+    case PageProcessMessage::Kind::Visible:
+        m_visible = message.visible;
+        break;
+    default:
+        return; // the page's own messages
+    }
+    updateWindow();
+}
+
+void SignInPageChannel::write(const PageProcessMessage& message) {
+    const QByteArray line = message.line();
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const long long n =
+            writeFd(m_outputFd, line.constData() + done, unsigned(line.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            qCWarning(lcAuth) << "the program's window no longer reads the sign-in page";
+            return;
+        }
+        done += n;
+    }
+}
+
+void SignInPageChannel::updateWindow() {
+    if (!m_window) {
+        return;
+    }
+    if (m_geometry.isValid() && m_window->geometry() != m_geometry) {
+        m_window->setGeometry(m_geometry);
+    }
+    const bool show = m_visible && m_loaded && !m_failed && m_geometry.isValid();
+    if (show != m_window->isVisible()) {
+        m_window->setVisible(show);
+    }
+}
+
+} // namespace qemi

@@ -1,0 +1,147 @@
+#include "app/modules/auth/page_process/sign_in_page_host.h"
+
+#include "app/common/web/qemi_scheme_handler.h"
+#include "app/modules/auth/controllers/auth_logging.h"
+#include "app/modules/auth/page_process/sign_in_page_process.h"
+#include "app/platform/embedded_window.h"
+#include "app/platform/page_process.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+
+namespace qemi {
+
+SignInPageHost::SignInPageHost(QQuickItem* parent) : QQuickItem(parent) {}
+
+SignInPageHost::~SignInPageHost() {
+    end();
+}
+
+bool SignInPageHost::usesOwnProcess() {
+    return EmbeddedWindow::supported() && !PageProcess::program().isEmpty();
+}
+
+void SignInPageHost::setAddress(const QUrl& address) {
+    if (address == m_address) {
+        return;
+    }
+    m_address = address;
+    emit addressChanged();
+    startIfPossible();
+}
+
+qint64 SignInPageHost::processId() const {
+    return m_process ? m_process->processId() : 0;
+}
+
+void SignInPageHost::componentComplete() {
+    QQuickItem::componentComplete();
+    watchWindow(window());
+    startIfPossible();
+}
+
+void SignInPageHost::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        watchWindow(value.window);
+        startIfPossible();
+    } else if (change == ItemVisibleHasChanged) {
+        place();
+    }
+}
+
+void SignInPageHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    place();
+}
+
+bool SignInPageHost::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the program's own part of the window takes the keyboard back from the page.
+    if (watched == m_window && event->type() == QEvent::MouseButtonPress && m_ready) {
+        m_window->requestActivate();
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+void SignInPageHost::watchWindow(QQuickWindow* window) {
+    if (window == m_window) {
+        return;
+    }
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_frames);
+    }
+    m_window = window;
+    if (m_window) {
+        m_window->installEventFilter(this);
+        // The item moves with the pages around it (a page sliding in, the window resized): each
+        // frame drawn says where it is now. A window at rest draws none, and costs nothing.
+        m_frames = connect(m_window, &QQuickWindow::afterAnimating, this, &SignInPageHost::place);
+    }
+}
+
+void SignInPageHost::startIfPossible() {
+    if (m_started || !usesOwnProcess() || !isComponentComplete() || !m_window ||
+        m_address.isEmpty()) {
+        return;
+    }
+    m_started = true;
+    // The process may outlive this item for the moment it takes to end; it goes with the
+    // program at the latest.
+    m_process = new PageProcess(QCoreApplication::instance());
+    connect(m_process, &PageProcess::ready, this, [this] {
+        m_ready = true;
+        emit stateChanged();
+    });
+    connect(m_process, &PageProcess::loaded, this, [this] {
+        m_loaded = true;
+        emit stateChanged();
+    });
+    connect(m_process, &PageProcess::linkOpened, this,
+            [](const QString& link) { QemiSchemeHandler::instance().takeFromPageProcess(link); });
+    connect(m_process, &PageProcess::failed, this,
+            [this](const QString& code, const QString& message) {
+                m_failed = true;
+                // Nothing more to show: the process goes (the indicator stays in its place).
+                end();
+                emit stateChanged();
+                emit platformError(code, message);
+            });
+    m_process->start(SignInPageProcess::arguments(EmbeddedWindow::idOf(m_window),
+                                                  m_address.toString(QUrl::FullyEncoded)));
+    place();
+}
+
+void SignInPageHost::place() {
+    if (!m_process) {
+        return;
+    }
+    const QRect placed = mapRectToScene(boundingRect()).toAlignedRect();
+    const bool shown =
+        isVisible() && !m_failed && m_window && m_window->isVisible() && !placed.isEmpty();
+    if (placed != m_placed) {
+        m_placed = placed;
+        m_process->send(PageProcessMessage::place(placed));
+    }
+    if (int(shown) != m_shown) {
+        m_shown = int(shown);
+        m_process->send(PageProcessMessage::show(shown));
+    }
+}
+
+void SignInPageHost::end() {
+    if (!m_process) {
+        return;
+    }
+    // Hidden at once, then asked to end.
+    m_process->send(PageProcessMessage::show(false));
+    m_process->disconnect(this);
+    m_process->stop();
+    m_process = nullptr;
+    if (m_ready) {
+        m_ready = false;
+    }
+}
+
+} // namespace qemi
