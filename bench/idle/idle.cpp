@@ -1,6 +1,8 @@
 // What a screen nobody touches costs. The client signs in on the local portal's sign-in page
 // inside its own web view (as a student does), shows the home page and lets it sit; then the
-// same with the window hidden; then the quiz page with its poll, shown and hidden. Beside it the
+// same with the window hidden; then the quiz page with its poll, shown and hidden; then, over
+// HTTPS (a meeting link is https only), the home page at rest before and after the meeting screen
+// was opened and closed, and after the course notes' document viewer was. Beside it the
 // bare Qt Quick window of the start-up benchmark, started the same way. For each phase: the CPU
 // share of the whole process tree (web-engine helpers included), its PSS, and the frames the
 // window drew per second. Run it under a display:
@@ -25,6 +27,20 @@ struct Figures {
 using bench::ClientProgram;
 using bench::waitFor;
 using bench::waitMs;
+
+// A real click at a point of the 1280 × 800 window.
+void click(int x, int y) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Where the controls sit in the 1280 × 800 window.
+constexpr int joinMeetingX = 1095, joinMeetingY = 66;   // the header's "Join Meeting"
+constexpr int leaveMeetingX = 1232, leaveMeetingY = 48; // the meeting screen's close button
+constexpr int courseNotesX = 112, courseNotesY = 615;   // the sidebar's "Course Notes"
+constexpr int viewPptxX = 1203, viewPptxY = 310;        // the second note's "View PPTX"
+constexpr int viewerBackX = 28, viewerBackY = 28;       // the document viewer's back arrow
 
 Figures measure(ClientProgram& program, int seconds) {
     program.takeFrames();
@@ -125,6 +141,63 @@ int main(int argc, char* argv[]) {
         client.setMapped(false);
         waitMs(1000);
         print("quiz page (5 s poll), hidden", measure(client, seconds), bareHidden);
+    }
+    {
+        LocalPortal tls;
+        const QString certs = LocalPortal::defaultCertDir();
+        if (!tls.setTlsFiles(certs + "/server.pem", certs + "/server.key") || !tls.listen(0)) {
+            std::fprintf(stderr, "the local portal cannot serve HTTPS\n");
+            return 1;
+        }
+        const QString secure = tls.baseUrl().toString();
+        const auto served = [&tls](const char* path) {
+            return !tls.requests(QString::fromLatin1(path)).isEmpty();
+        };
+        const auto servedUnder = [&tls](const char* prefix) {
+            for (const RecordedRequest& r : tls.requests()) {
+                if (r.path.startsWith(QLatin1String(prefix))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ClientProgram client(QString::fromUtf8(QEMI_CLIENT_BIN),
+                             window + QStringList{QStringLiteral("--portal"), secure,
+                                                  QStringLiteral("--ca-file"), certs + "/ca.pem",
+                                                  QStringLiteral("--office-viewer-host"), secure},
+                             tls.issueToken());
+        if (!waitFor([&] { return served("/api/profile") && served("/api/categories"); }, 60000)) {
+            std::fprintf(stderr, "the client did not show its home page over HTTPS\n");
+            return 1;
+        }
+        waitMs(8000);
+        print("home over HTTPS, nothing opened yet", measure(client, seconds), bareShown);
+
+        click(joinMeetingX, joinMeetingY);
+        if (!waitFor([&] { return servedUnder("/meeting/"); }, 60000)) {
+            std::fprintf(stderr, "the meeting page was never asked for\n");
+            return 1;
+        }
+        waitMs(5000);
+        click(leaveMeetingX, leaveMeetingY);
+        waitMs(8000);
+        print("home after the meeting screen closed", measure(client, seconds), bareShown);
+
+        click(courseNotesX, courseNotesY);
+        if (!waitFor([&] { return served("/api/document/files"); }, 60000)) {
+            std::fprintf(stderr, "the course notes were never asked for\n");
+            return 1;
+        }
+        waitMs(3000);
+        click(viewPptxX, viewPptxY);
+        if (!waitFor([&] { return served("/op/view.aspx"); }, 60000)) {
+            std::fprintf(stderr, "the document viewer's page was never asked for\n");
+            return 1;
+        }
+        waitMs(5000);
+        click(viewerBackX, viewerBackY);
+        waitMs(8000);
+        print("course notes after the document viewer closed", measure(client, seconds), bareShown);
     }
     return 0;
 }

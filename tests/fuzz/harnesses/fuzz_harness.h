@@ -52,7 +52,8 @@ private:
     X(portal_multipart, fuzzPortalMultipart)                                                       \
     X(portal_range, fuzzPortalRange)                                                               \
     X(media_relay, fuzzMediaRelay)                                                                 \
-    X(message_content, fuzzMessageContent)
+    X(message_content, fuzzMessageContent)                                                         \
+    X(page_process, fuzzPageProcess)
 
 #define QEMI_FUZZ_DECLARE(name, function) int function(const std::uint8_t* data, std::size_t size);
 QEMI_FUZZ_HARNESSES(QEMI_FUZZ_DECLARE)
