@@ -139,9 +139,7 @@ void SignInPageHost::end() {
     m_process->disconnect(this);
     m_process->stop();
     m_process = nullptr;
-    if (m_ready) {
-        m_ready = false;
-    }
+    m_ready = false;
 }
 
 } // namespace qemi
