@@ -130,10 +130,12 @@ private slots:
         QQuickItem* own = bubbleOf("Thanks, that's the one. See you in class!");
         QVERIFY(own);
         QVERIFY(sceneY(newest) > sceneY(own));
-        // Opened at the bottom: the newest bubble ends inside the list, near its bottom edge.
+        // Opened at the bottom: the newest bubble ends inside the list, near its bottom edge (once
+        // the bubbles have been laid out again for the new width, which a busy machine takes a
+        // few frames for).
         const qreal listBottom = sceneY(list()) + list()->height();
-        QVERIFY(sceneY(newest) + newest->height() <= listBottom + 1);
-        QVERIFY(sceneY(newest) + newest->height() > listBottom - 40);
+        QTRY_VERIFY(sceneY(newest) + newest->height() <= listBottom + 1 &&
+                    sceneY(newest) + newest->height() > listBottom - 40);
 
         QQuickItem* ownBox = childNamed(own, "messageBox");
         QQuickItem* staffBox = childNamed(newest, "messageBox");
