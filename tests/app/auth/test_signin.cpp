@@ -15,6 +15,7 @@
 #include "app/platform/single_instance.h"
 #include "local_portal.h"
 #include "test_environment.h"
+#include "test_waits.h"
 #include "web_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -87,6 +88,7 @@ class TestSignIn : public QObject {
         m_app->start();
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(test::waitForFrameBuilt(*m_app));
         // Shortcuts (the back action) go to the active window only.
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
