@@ -97,7 +97,7 @@ void MyApp::start() {
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             },
-            Qt::QueuedConnection);
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     if (window) {
         // The frame comes once the first frame is on screen, before the work that waits for the

@@ -4,6 +4,7 @@
 #include "app/common/util/image_decoding.h"
 #include "app/platform/file_dialog_choice.h"
 #include "app/platform/scene_graph_choice.h"
+#include "app/platform/screen_activity.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -52,9 +53,13 @@ void configureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("qemi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QEMI_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("QEMI"));
-    // Read by the PNG reader alone: asked to guess, Qt would load every image-format plugin.
-    QGuiApplication::setWindowIcon(
-        QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/assets/images/qemi_icon.png")))));
+    // Given once the first screen is drawn: decoding the large picture and handing it to the
+    // window system would otherwise hold that screen back. Read by the PNG reader alone: asked to
+    // guess, Qt would load every image-format plugin.
+    ScreenActivity::instance().afterFirstFrame([] {
+        QGuiApplication::setWindowIcon(
+            QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/assets/images/qemi_icon.png")))));
+    });
     QGuiApplication::setDesktopFileName(QStringLiteral("qemi-url-handler"));
 }
 
