@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qemi.Core
 import Qemi.Landing
 // The program's one window, titled "QEMI", with the theme. Its first frame shows the landing
 // screen's first words on their own; the application frame (AppFrame.qml: the navigator, the
 // toasts, the dialogs, the back keys) is built once that frame is on screen, so the window
-// shows as soon as a window can. The window needs no controls of its own: the controls' style
-// loads with the frame.
-T.ApplicationWindow {
+// shows as soon as a window can. The window is a plain one: the controls, their style and their
+// templates load with the frame, and they draw in the application font (Nunito Sans, set before
+// the window is made) as they would inside an ApplicationWindow.
+Window {
     id: window
 
     // Builds the frame (once), with the ApiInterfaceController that asks every page to rebuild
@@ -25,7 +25,6 @@ T.ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     color: AppTheme.scaffoldBackgroundColor
-    font.family: AppTheme.fontFamily
 
     onWidthChanged: ScreenScale.windowWidth = width
     onHeightChanged: ScreenScale.windowHeight = height
