@@ -1,15 +1,22 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Dialogs
 import Qemi.Core
-import Qemi.Widgets
-// The application frame: one window titled "QEMI" with the theme, the navigator inside a
-// BaseWidget, the toast host and the application dialogs.
-ApplicationWindow {
+import Qemi.Landing
+// The program's one window, titled "QEMI", with the theme. Its first frame shows the landing
+// screen's first words on their own; the application frame (AppFrame.qml: the navigator, the
+// toasts, the dialogs, the back keys) is built once that frame is on screen, so the window
+// shows as soon as a window can. The window is a plain one: the controls, their style and their
+// templates load with the frame, and they draw in the application font (Nunito Sans, set before
+// the window is made) as they would inside an ApplicationWindow.
+Window {
     id: window
 
-    // Asks every page to rebuild when the student retries (given by the application frame).
-    required property ApiInterfaceController apiInterface
+    // Builds the frame (once), with the ApiInterfaceController that asks every page to rebuild
+    // when the student retries; false when it could not be built.
+    function buildFrame(apiInterface) {
+        if (frameLoader.status === Loader.Null)
+            frameLoader.setSource("AppFrame.qml", { apiInterface: apiInterface })
+        return frameLoader.status === Loader.Ready
+    }
 
     title: "QEMI"
     visible: true
@@ -18,7 +25,6 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     color: AppTheme.scaffoldBackgroundColor
-    font.family: AppTheme.fontFamily
 
     onWidthChanged: ScreenScale.windowWidth = width
     onHeightChanged: ScreenScale.windowHeight = height
@@ -27,103 +33,15 @@ ApplicationWindow {
         ScreenScale.windowHeight = height
     }
 
-    BaseWidget {
-        id: base
+    // What the landing screen shows first, in its place, until the frame shows the screen.
+    LandingNotice {
+        objectName: "firstFrameNotice"
+        visible: frameLoader.status !== Loader.Ready
+    }
+
+    Loader {
+        id: frameLoader
+        objectName: "applicationFrame"
         anchors.fill: parent
-        apiInterface: window.apiInterface
-
-        content: Component {
-            NavigatorView {
-                objectName: "rootNavigator"
-                navigatorId: 0
-            }
-        }
-    }
-
-    // The back action: the page may answer it (the sign-in screen shows the exit dialog);
-    // otherwise the top page is popped.
-    function goBack() {
-        const navigator = base.contentItem as NavigatorView
-        const host = navigator ? navigator.currentItem as PageHost : null
-        if (host && host.handleBack())
-            return
-        Navigator.back(0)
-    }
-
-    // The platform's back keys: Alt+Left and the keyboard's Back key. A key bound twice arrives
-    // as an ambiguous activation, which goes back as well.
-    Shortcut {
-        sequences: ["Alt+Left", "Back"]
-        onActivated: window.goBack()
-        onActivatedAmbiguously: window.goBack()
-    }
-
-    ToastHost {
-        anchors.fill: parent
-    }
-
-    // Dialogs are built when first needed, so they cost nothing at start.
-    Loader {
-        id: exitDialog
-        active: false
-        sourceComponent: ExitAppDialog {
-            objectName: "exitAppDialog"
-        }
-        onLoaded: (item as ExitAppDialog).open()
-    }
-
-    Loader {
-        id: updateDialog
-        active: false
-        sourceComponent: UpdateDialog {
-            objectName: "updateDialog"
-        }
-        onLoaded: (item as UpdateDialog).open()
-    }
-
-    Connections {
-        target: Utils
-        function onExitAppDialogRequested() {
-            if (exitDialog.item)
-                (exitDialog.item as ExitAppDialog).open()
-            else
-                exitDialog.active = true
-        }
-    }
-
-    Connections {
-        target: Updater
-        function onUpdateAvailable() {
-            if (updateDialog.item)
-                (updateDialog.item as UpdateDialog).open()
-            else
-                updateDialog.active = true
-        }
-    }
-
-    // The platform's file dialog, for whatever feature asks the FilePicker for a file. Each
-    // question sets its title, filters and folder before the dialog opens, so an opening never
-    // shows what an earlier question asked.
-    Loader {
-        id: fileDialog
-        active: false
-        sourceComponent: FileDialog {
-            objectName: "fileDialog"
-            fileMode: FileDialog.OpenFile
-            onAccepted: FilePicker.choose(selectedFile)
-            onRejected: FilePicker.cancel()
-        }
-    }
-
-    Connections {
-        target: FilePicker
-        function onRequested() {
-            fileDialog.active = true
-            const dialog = fileDialog.item as FileDialog
-            dialog.title = FilePicker.title
-            dialog.nameFilters = FilePicker.nameFilters
-            dialog.currentFolder = FilePicker.folder
-            dialog.open()
-        }
     }
 }

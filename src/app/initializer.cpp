@@ -65,8 +65,9 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
     return {
         {QStringLiteral("scheme"),
          [] {
-             // Started, not awaited.
-             QTimer::singleShot(0, [] { SchemeRegistrar::registerScheme(); });
+             // Started, not awaited: the entries are written once the first screen is drawn
+             // (writing them would otherwise hold that screen back).
+             ScreenActivity::instance().afterFirstFrame([] { SchemeRegistrar::registerScheme(); });
          }},
         {QStringLiteral("trust"), [] { NetworkAccess::applyTrustSettings(); }},
         {QStringLiteral("updater"),
@@ -74,7 +75,11 @@ QList<StartupStep> Initializer::startupSteps(AppRunner appRunner) {
              Updater& updater = Updater::instance();
              updater.setFeedUrl(QUrl(AppSettings::instance().portalAddress(
                  QStringLiteral("/appUpdateFile/window/appcast.xml"))));
-             updater.checkForUpdatesInBackground();
+             // Its one request goes out once the first screen is drawn: the network stack's
+             // set-up would otherwise hold that screen back. The answer can only be offered on
+             // the frame, which comes later still.
+             ScreenActivity::instance().afterFirstFrame(
+                 [] { Updater::instance().checkForUpdatesInBackground(); });
              updater.setScheduledCheckInterval(0);
          }},
         {QStringLiteral("image cache"), [] { NetworkAccess::initImageCache(); }},

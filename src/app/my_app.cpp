@@ -12,6 +12,7 @@
 #include "app/core/navigator.h"
 #include "app/core/registry.h"
 #include "app/core/route_names.h"
+#include "app/initializer.h"
 #include "app/modules/auth/controllers/auth_controller.h"
 #include "app/modules/widgets/api_interface_controller.h"
 #include "app/modules/widgets/network_image.h"
@@ -67,10 +68,9 @@ void MyApp::start() {
     // A file dialog that cannot open tells the student so; the feature that asked keeps its state.
     connect(&FilePicker::instance(), &FilePicker::unavailable, this,
             [](const QString& text) { showNotification(ToastModel::Error, text); });
-    AppTheme::loadFonts();
-    InitialBindings::dependencies();
-    Navigator& nav = Navigator::instance();
-    AppPages::install();
+    // The first frame's words are drawn in the regular face; the other weights come with the
+    // frame.
+    AppTheme::loadRegularFont();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QmlNetworkAccess::install(m_engine.get());
@@ -82,36 +82,91 @@ void MyApp::start() {
                          }
                      });
     QObject::connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit);
-    m_engine->setInitialProperties(
-        {{QStringLiteral("apiInterface"),
-          QVariant::fromValue(Registry::instance().find<ApiInterfaceController>())}});
     m_engine->load(QUrl(QString::fromLatin1(kRootPage)));
     if (m_engine->rootObjects().isEmpty()) {
         throw std::runtime_error("the window could not be created");
     }
-    if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first())) {
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    if (window && qEnvironmentVariableIsSet("QEMI_EXIT_AFTER_FIRST_FRAME")) {
+        // For the start-up benchmark: report the first frame on screen and end (before the
+        // frame is built, which waits for that frame as well).
+        connect(
+            window, &QQuickWindow::frameSwapped, qApp,
+            [] {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    if (window) {
+        // The frame comes once the first frame is on screen, before the work that waits for the
+        // first frame through ScreenActivity (libmpv's loading would hold the library loader
+        // that the frame's plugins need).
+        auto firstFrame = std::make_shared<QMetaObject::Connection>();
+        *firstFrame = connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this, firstFrame]() {
+                QObject::disconnect(*firstFrame);
+                buildFrame();
+            },
+            Qt::QueuedConnection);
         ScreenActivity::instance().watch(window);
     }
-    if (qEnvironmentVariableIsSet("QEMI_EXIT_AFTER_FIRST_FRAME")) {
-        // For the start-up benchmark: report the first frame on screen and end.
-        if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first())) {
-            connect(
-                window, &QQuickWindow::frameSwapped, qApp,
-                [] {
-                    std::fputs("first-frame\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        }
+    // A window that draws nothing (never shown) still gets its frame, so links and the session
+    // check go on.
+    QTimer::singleShot(kFrameWithoutFirstFrameMs, this, &MyApp::buildFrame);
+
+    if (m_instance) {
+        connect(m_instance, &SingleInstance::activationRequested, this, [this]() {
+            const auto roots = m_engine ? m_engine->rootObjects() : QList<QObject*>();
+            if (auto* shown =
+                    roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first())) {
+                shown->show();
+                shown->raise();
+                shown->requestActivate();
+            }
+        });
     }
-    // The frame exists before its first page: what it looks up belongs to no route.
-    nav.offAllNamed(QString::fromLatin1(Routes::landingView));
+}
+
+void MyApp::buildFrame() {
+    if (m_frameBuilt || m_failed || !m_engine || m_engine->rootObjects().isEmpty()) {
+        return;
+    }
+    m_frameBuilt = true;
+    QObject* root = m_engine->rootObjects().first();
+    QString error;
+    const bool built = Initializer::runGuarded(
+        {{QStringLiteral("frame"),
+          [root] {
+              AppTheme::loadFonts();
+              InitialBindings::dependencies();
+              AppPages::install();
+              // The frame belongs to no route: what it looks up is found before the first page
+              // opens.
+              auto* apiInterface = Registry::instance().find<ApiInterfaceController>();
+              // The first page is on the navigator's stack before the navigator is built, so it
+              // shows at once, in the place of the first frame's words.
+              Navigator::instance().offAllNamed(QString::fromLatin1(Routes::landingView));
+              QVariant shown;
+              QMetaObject::invokeMethod(root, "buildFrame", Q_RETURN_ARG(QVariant, shown),
+                                        Q_ARG(QVariant, QVariant::fromValue(apiInterface)));
+              if (!shown.toBool()) {
+                  throw std::runtime_error("the window could not be created");
+              }
+          }}},
+        &error);
+    if (!built) {
+        failStartup(error);
+        return;
+    }
     openRequestedRoute();
 
     // initState: links first, then the launch link; neither awaited.
     _handleIncomingLinks();
     _handleInitialUri();
+    emit frameBuilt();
 }
 
 void MyApp::failStartup(const QString& error) {
@@ -120,7 +175,9 @@ void MyApp::failStartup(const QString& error) {
     if (m_instance) {
         m_instance->stopListening();
     }
-    // A window that was half built goes; the failure shows in a window of its own.
+    // A window that was half built goes, and its frame is not built any more; the failure shows
+    // in a window of its own.
+    m_failed = true;
     m_engine.reset();
     AppTheme::loadFonts();
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -154,14 +211,6 @@ void MyApp::_handleIncomingLinks() {
     for (const QString& link : std::exchange(m_pendingLinks, {})) {
         handleLink(link, LinkListener::Source::Browser);
     }
-    connect(m_instance, &SingleInstance::activationRequested, this, [this]() {
-        const auto roots = m_engine->rootObjects();
-        if (auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first())) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
-    });
 }
 
 void MyApp::handleLink(const QString& link, LinkListener::Source source) {

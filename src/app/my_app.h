@@ -23,8 +23,12 @@ public:
     MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObject* parent = nullptr);
     ~MyApp() override;
 
-    // Builds the frame and shows the window on the initial route.
+    // Shows the window with the landing screen's first words; once that first frame is on
+    // screen, builds the frame (bindings, routes, navigator, toasts, dialogs) on the initial
+    // route and starts taking links. See frameBuilt().
     void start();
+    // Whether the frame has been built (frameBuilt() was emitted).
+    bool isFrameBuilt() const { return m_frameBuilt; }
 
     // A start-up step failed: stops taking links and shows the error text in a window with an
     // exit button, in place of the program's window.
@@ -33,10 +37,20 @@ public:
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
     LinkListener* linkListener() const { return m_links; }
 
+    // When the window has drawn no frame this long after start() (it is not shown, say), the
+    // frame is built all the same.
+    static constexpr int kFrameWithoutFirstFrameMs = 2000;
+
     static constexpr const char* kRootPage = "qrc:/Qemi/app/MyApp.qml";
     static constexpr const char* kFailurePage = "qrc:/Qemi/app/StartupFailure.qml";
 
+signals:
+    void frameBuilt();
+
 private:
+    // Builds the frame once (inside the start-up's guarded zone: an error ends the start-up as a
+    // failed step does).
+    void buildFrame();
     void _handleIncomingLinks();
     void _handleInitialUri();
     void handleLink(const QString& link, LinkListener::Source source);
@@ -46,6 +60,8 @@ private:
     // Links handed over before the frame was built, taken in order once it is.
     QStringList m_pendingLinks;
     bool m_started = false;
+    bool m_frameBuilt = false;
+    bool m_failed = false;
     std::optional<QString> m_launchLink;
     LinkListener* m_links;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

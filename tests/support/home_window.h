@@ -32,7 +32,7 @@ struct HomeWindow {
             return false;
         }
         window->resize(1280, 800);
-        if (!QTest::qWaitForWindowExposed(window)) {
+        if (!QTest::qWaitForWindowExposed(window) || !waitForFrameBuilt(*app)) {
             return false;
         }
         home = Registry::instance().find<HomeController>();

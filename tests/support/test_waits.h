@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/rest/network_access.h"
+#include "app/my_app.h"
 #include "test_environment.h"
 
 #include <QNetworkAccessManager>
@@ -109,6 +110,16 @@ inline bool waitForPageTransition(QQuickWindow* window, const QString& objectNam
             return !stacks.isEmpty() && !stacks.first()->property("busy").toBool();
         },
         timeoutMs);
+}
+
+// Waits until the program's frame (navigator, toasts, dialogs) is built: the window shows its
+// first frame before it.
+inline bool waitForFrameBuilt(MyApp& app, int timeoutMs = 20000) {
+    if (app.isFrameBuilt()) {
+        return true;
+    }
+    QSignalSpy built(&app, &MyApp::frameBuilt);
+    return built.wait(timeoutMs);
 }
 
 } // namespace qemi::test

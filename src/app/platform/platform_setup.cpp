@@ -1,12 +1,15 @@
 #include "app/platform/platform_setup.h"
 
 #include "app/common/util/app_settings.h"
+#include "app/common/util/image_decoding.h"
 #include "app/platform/file_dialog_choice.h"
 #include "app/platform/scene_graph_choice.h"
+#include "app/platform/screen_activity.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QQuickWindow>
 #include <QWebEngineUrlScheme>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -50,7 +53,13 @@ void configureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("qemi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QEMI_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("QEMI"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/qemi_icon.png")));
+    // Given once the first screen is drawn: decoding the large picture and handing it to the
+    // window system would otherwise hold that screen back. Read by the PNG reader alone: asked to
+    // guess, Qt would load every image-format plugin.
+    ScreenActivity::instance().afterFirstFrame([] {
+        QGuiApplication::setWindowIcon(
+            QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/assets/images/qemi_icon.png")))));
+    });
     QGuiApplication::setDesktopFileName(QStringLiteral("qemi-url-handler"));
 }
 

@@ -44,9 +44,14 @@ void ScreenActivity::watch(QQuickWindow* window) {
 }
 
 void ScreenActivity::afterFirstFrame(std::function<void()> work) {
-    if (m_drewFrame) {
+    if (m_ranWork) {
         QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
         return;
+    }
+    if (m_afterFirstFrame.empty()) {
+        // Without a window that draws (none yet, one started minimised, a start-up that failed),
+        // the work is held back no longer than this.
+        QTimer::singleShot(kWorkWithoutFirstFrameMs, this, &ScreenActivity::runWorkAfterFirstFrame);
     }
     m_afterFirstFrame.push_back(std::move(work));
 }
@@ -60,6 +65,14 @@ void ScreenActivity::firstFrameDrawn() {
         disconnect(qobject_cast<QQuickWindow*>(m_window.data()), &QQuickWindow::frameSwapped, this,
                    &ScreenActivity::firstFrameDrawn);
     }
+    runWorkAfterFirstFrame();
+}
+
+void ScreenActivity::runWorkAfterFirstFrame() {
+    if (m_ranWork) {
+        return;
+    }
+    m_ranWork = true;
     const std::vector<std::function<void()>> work = std::exchange(m_afterFirstFrame, {});
     for (const auto& w : work) {
         w();

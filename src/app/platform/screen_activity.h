@@ -33,8 +33,11 @@ public:
     void watch(QQuickWindow* window);
     bool shown() const { return m_shown; }
     // Runs work on this thread once the watched window has drawn its first frame (at once, queued,
-    // if it has): what only later screens need waits until the student sees the first one.
+    // if it has): what only later screens need waits until the student sees the first one, but
+    // no longer than kWorkWithoutFirstFrameMs after the first such work was given.
     void afterFirstFrame(std::function<void()> work);
+
+    static constexpr int kWorkWithoutFirstFrameMs = 2000;
 
 signals:
     void shownChanged();
@@ -47,10 +50,12 @@ private:
     void update();
     void countFrames(QQuickWindow* window);
     void firstFrameDrawn();
+    void runWorkAfterFirstFrame();
 
     QPointer<QWindow> m_window;
     bool m_shown = true;
     bool m_drewFrame = false;
+    bool m_ranWork = false;
     std::vector<std::function<void()>> m_afterFirstFrame;
 };
 

@@ -17,6 +17,7 @@
 #include "local_portal.h"
 #include "page_process_support.h"
 #include "test_environment.h"
+#include "test_waits.h"
 #include "web_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -90,6 +91,7 @@ class TestSignIn : public QObject {
         m_app->start();
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(test::waitForFrameBuilt(*m_app));
         // Shortcuts (the back action) go to the active window only.
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));

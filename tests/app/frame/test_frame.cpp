@@ -50,7 +50,19 @@ private slots:
         m_app->start();
         m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
         QVERIFY(m_window);
+        // The window's first frame holds the landing screen's first words alone; the frame with
+        // its navigator comes once that frame is drawn, and the first page takes the words'
+        // place.
+        QQuickItem* notice = items("firstFrameNotice").value(0);
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->property("text").toString(),
+                 QString("Please wait while we check for Authorization session!"));
+        QVERIFY(!m_window->findChild<QObject*>("rootNavigator"));
+        QVERIFY(!m_app->isFrameBuilt());
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(test::waitForFrameBuilt(*m_app));
+        QVERIFY(m_window->findChild<QObject*>("rootNavigator"));
+        QVERIFY(!notice->isVisible());
     }
     void cleanupTestCase() {
         m_app.reset();

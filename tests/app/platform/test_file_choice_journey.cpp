@@ -190,6 +190,7 @@ private slots:
         QVERIFY(m_window);
         m_window->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(test::waitForFrameBuilt(*m_app));
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
 

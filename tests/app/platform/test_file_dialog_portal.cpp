@@ -5,6 +5,7 @@
 #include "app/platform/platform_setup.h"
 #include "test_environment.h"
 #include "test_files.h"
+#include "test_waits.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -123,6 +124,7 @@ private slots:
             app.start();
             auto* window = qobject_cast<QQuickWindow*>(app.engine()->rootObjects().value(0));
             QVERIFY(window);
+            QVERIFY(test::waitForFrameBuilt(app));
             FilePicker::instance().pick(
                 FilePicker::Purpose::HandIn, "Choose the file to hand in", &asker,
                 [&](const std::optional<QString>& path) { answered = path; });

@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(qemi::webEngineFlags(flags, sandboxDisabled), expected);
     }
 
+    // Work that waits for the window's first frame (the scheme's entries, the update check, the
+    // window icon, the video library) is not held back for ever by a window that draws none.
+    // (Runs before any other test here watches a window that draws.)
+    void workAfterTheFirstFrameRunsWithoutOne() {
+        QQuickWindow window; // never shown: it draws nothing
+        ScreenActivity& activity = ScreenActivity::instance();
+        activity.watch(&window);
+        bool ran = false;
+        activity.afterFirstFrame([&ran] { ran = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(!ran);
+        QTRY_VERIFY_WITH_TIMEOUT(ran, ScreenActivity::kWorkWithoutFirstFrameMs + 10000);
+        QVERIFY(!window.isExposed());
+        // Work given later runs at once, after the call returns.
+        bool later = false;
+        activity.afterFirstFrame([&later] { later = true; });
+        QVERIFY(!later);
+        QTRY_VERIFY(later);
+        activity.watch(nullptr);
+    }
+
     // The announcement and a loading indicator stop moving while the window is hidden and go on
     // when it shows again; a window that is not watched counts as shown.
     void endlessAnimationsStopWhileHidden() {

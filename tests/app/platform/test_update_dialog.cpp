@@ -88,6 +88,7 @@ private slots:
         m_window = qobject_cast<QQuickWindow*>(m_app->engine()->rootObjects().value(0));
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(test::waitForFrameBuilt(*m_app));
     }
     void cleanupTestCase() {
         m_app.reset();

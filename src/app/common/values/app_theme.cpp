@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QSet>
 
 namespace qemi {
 
@@ -35,23 +36,42 @@ qreal AppTheme::fontSize16() const {
     return ScreenScale::instance().sp(16);
 }
 
-QString AppTheme::loadFonts() {
-    QString family;
-    QDirIterator it(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
+namespace {
+
+// Adds the bundled faces whose file names match pattern and were not added before; the family
+// becomes the application font the first time it is known.
+QString loadBundledFonts(const QString& pattern) {
+    static QSet<QString> loaded;
+    static QString family;
+    QDirIterator it(QStringLiteral(":/assets/fonts"), {pattern});
     while (it.hasNext()) {
-        const int id = QFontDatabase::addApplicationFont(it.next());
+        const QString file = it.next();
+        if (loaded.contains(file)) {
+            continue;
+        }
+        loaded.insert(file);
+        const int id = QFontDatabase::addApplicationFont(file);
         if (id >= 0 && family.isEmpty()) {
             family = QFontDatabase::applicationFontFamilies(id).value(0);
+            QFont font(family);
+            font.setPixelSize(14);
+            QGuiApplication::setFont(font);
         }
     }
     if (family.isEmpty()) {
         qCWarning(lcTheme) << "the bundled Nunito Sans font could not be loaded";
-        return family;
     }
-    QFont font(family);
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
     return family;
+}
+
+} // namespace
+
+QString AppTheme::loadFonts() {
+    return loadBundledFonts(QStringLiteral("*.ttf"));
+}
+
+QString AppTheme::loadRegularFont() {
+    return loadBundledFonts(QStringLiteral("*_400Regular.ttf"));
 }
 
 } // namespace qemi

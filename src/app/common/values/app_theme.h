@@ -32,8 +32,12 @@ public:
     static AppTheme& instance();
     static AppTheme* create(QQmlEngine*, QJSEngine*);
 
-    // Loads the bundled fonts and makes Nunito Sans the application font. Returns the family.
+    // Loads the bundled faces not loaded yet and makes Nunito Sans the application font.
+    // Returns the family ("" when no face could be loaded). Each face is loaded once.
     static QString loadFonts();
+    // Loads only the regular face (what the first screen draws with) and makes the family the
+    // application font; loadFonts() adds the other weights later.
+    static QString loadRegularFont();
 
     QString fontFamily() const { return QStringLiteral("Nunito Sans"); }
     QColor scaffoldBackgroundColor() const { return QColor::fromRgba(0xFFF2F4F4); }

@@ -1,6 +1,7 @@
 #include "app/modules/widgets/image_fetch.h"
 
 #include "app/common/rest/guarded_get.h"
+#include "app/common/util/image_decoding.h"
 #include "app/modules/widgets/network_image.h"
 
 #include <QCache>
@@ -103,7 +104,10 @@ ImageFetch::ImageFetch(QString key, const QUrl& url, const QVariantMap& headers)
     connect(get, &GuardedGet::finished, this, [this, get]() {
         running().remove(m_key);
         QImage image;
-        if (get->ok() && image.loadFromData(get->body())) {
+        if (get->ok()) {
+            image = decodeImage(get->body());
+        }
+        if (!image.isNull()) {
             m_image = image;
             m_bytes = get->body();
             const qsizetype kilobytes =

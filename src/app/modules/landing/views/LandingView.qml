@@ -11,15 +11,8 @@ Rectangle {
 
     color: AppTheme.scaffoldBackgroundColor
 
-    Text {
-        anchors.centerIn: parent
-        width: parent.width - 32
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+    LandingNotice {
         visible: !page.controller || !page.controller.isLoading
-        text: "Please wait while we check for Authorization session!"
-        font.family: AppTheme.fontFamily
-        font.pixelSize: AppTheme.titleMedium
     }
 
     AppLoadingWidget {
