@@ -541,6 +541,29 @@ private slots:
                                  15000);
     }
 
+    // Over HTTPS with a CA of the settings (the local portal's test CA): the page's process
+    // trusts the same CAs as the program.
+    void pageInItsOwnProcessOverHttps() {
+        PageProcess::setProgram(QStringLiteral(QEMI_CLIENT_BIN));
+        LocalPortal secure;
+        const QString certs = LocalPortal::defaultCertDir();
+        QVERIFY(secure.setTlsFiles(certs + "/server.pem", certs + "/server.key"));
+        QVERIFY(secure.listen());
+        AppSettings::instance().setPortalUrl(secure.baseUrl().toString());
+        AppSettings::instance().setCaFile(certs + "/ca.pem");
+        auto restore = qScopeGuard([this] {
+            PageProcess::setProgram({});
+            AppSettings::instance().setPortalUrl(m_portal.baseUrl().toString());
+            AppSettings::instance().setCaFile({});
+        });
+        QSignalSpy links(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened);
+        showSignInPage(secure.baseUrl().toString() + "/auth/google?auto=1");
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInPageHost")->property("pageLoaded").toBool(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(links.count(), 1, 30000);
+        QVERIFY(secure.isTokenValid(links.first().first().toString().mid(13).chopped(1)));
+        QVERIFY(!find("webErrorDialog")->property("visible").toBool());
+    }
+
     // A page whose process cannot start or ends, or whose own page process ends, shows the
     // "Error" dialog with its code; the indicator stays and no process is left.
     void pageInItsOwnProcessFails_data() {

@@ -1,5 +1,6 @@
 #include "app/modules/auth/page_process/sign_in_page_process.h"
 
+#include "app/common/rest/network_access.h"
 #include "app/common/rest/request_policy.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/redact.h"
@@ -68,6 +69,14 @@ int run(int argc, char* argv[], const QStringList& remaining) {
     applySceneGraphChoice();
 
     SignInPageChannel channel;
+    // The page's certificates are checked against the CAs the program trusts, the extra one of
+    // the settings too.
+    try {
+        NetworkAccess::applyTrustSettings();
+    } catch (const std::exception& e) {
+        channel.pageFailed(QStringLiteral("ca_file_unreadable"), QString::fromUtf8(e.what()));
+        return 1;
+    }
     QObject::connect(&channel, &SignInPageChannel::inputEnded, &app, &QCoreApplication::quit);
     QObject::connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, &channel,
                      &SignInPageChannel::handOverLink);
