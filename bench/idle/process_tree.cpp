@@ -41,6 +41,11 @@ QList<qint64> processTree(qint64 root) {
     return tree;
 }
 
+char processState(qint64 pid) {
+    const QList<QByteArray> f = statFields(pid);
+    return f.isEmpty() || f.first().isEmpty() ? 0 : f.first().at(0); // field 3: the state
+}
+
 double cpuSeconds(const QList<qint64>& pids) {
     const double tick = double(sysconf(_SC_CLK_TCK));
     double total = 0;

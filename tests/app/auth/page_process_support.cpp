@@ -1,35 +1,13 @@
 #include "page_process_support.h"
 
-#include <QDir>
+#include "process_tree.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <csignal>
-
 namespace qemi::test {
 namespace {
-
-// The parent and state of a process from /proc/PID/stat ("pid (name) state ppid ...").
-bool readStat(qint64 pid, qint64* parent, char* state) {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray stat = file.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0) {
-        return false;
-    }
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty()) {
-        return false;
-    }
-    *state = fields[0].at(0);
-    *parent = fields[1].toLongLong();
-    return true;
-}
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -43,31 +21,12 @@ QString run(const QString& program, const QStringList& arguments) {
 } // namespace
 
 QList<qint64> descendantsOf(qint64 pid) {
-    QMultiHash<qint64, qint64> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 id = entry.toLongLong(&number);
-        qint64 parent = 0;
-        char state = 0;
-        if (number && readStat(id, &parent, &state)) {
-            children.insert(parent, id);
-        }
-    }
-    QList<qint64> out;
-    QList<qint64> next{pid};
-    while (!next.isEmpty()) {
-        const QList<qint64> below = children.values(next.takeFirst());
-        out += below;
-        next += below;
-    }
-    return out;
+    return bench::processTree(pid).mid(1);
 }
 
 bool processEnded(qint64 pid) {
-    qint64 parent = 0;
-    char state = 0;
-    return !readStat(pid, &parent, &state) || state == 'Z' || state == 'X';
+    const char state = bench::processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
 }
 
 QString commandLineOf(qint64 pid) {
