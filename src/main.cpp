@@ -1,7 +1,7 @@
 #include "app/common/util/app_settings.h"
 #include "app/common/util/command_line_info.h"
+#include "app/common/web/page_window/page_window_process.h"
 #include "app/initializer.h"
-#include "app/modules/auth/page_process/sign_in_page_process.h"
 #include "app/my_app.h"
 #include "app/platform/page_process.h"
 #include "app/platform/platform_setup.h"
@@ -32,9 +32,9 @@ int main(int argc, char* argv[]) {
         std::fputs(info->toLocal8Bit().constData(), stdout);
         return 0;
     }
-    // The sign-in page's own process, started by the running client for its window.
-    if (qemi::SignInPageProcess::requested(qemi::AppSettings::instance().remaining())) {
-        return qemi::SignInPageProcess::run(argc, argv, qemi::AppSettings::instance().remaining());
+    // A web page's own process, started by the running client for its window.
+    if (qemi::PageWindowProcess::requested(qemi::AppSettings::instance().remaining())) {
+        return qemi::PageWindowProcess::run(argc, argv, qemi::AppSettings::instance().remaining());
     }
     const std::optional<QString> launchLink =
         qemi::launchLinkFrom(qemi::AppSettings::instance().remaining());
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     // QApplication rather than QGuiApplication: the print dialog is a widget.
     QApplication app(qtArgc, argv);
     qemi::configureApplication();
-    // The sign-in page runs in a process of its own: this program, started again.
+    // Web pages run in a process of their own: this program, started again.
     qemi::PageProcess::setProgram(QCoreApplication::applicationFilePath());
     qemi::applySceneGraphChoice();
 

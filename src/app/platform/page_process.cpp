@@ -107,8 +107,18 @@ void PageProcess::readMessages() {
         case PageProcessMessage::Kind::Link:
             emit linkOpened(message->text);
             break;
+        case PageProcessMessage::Kind::Console:
+            emit consoleMessage(message->text);
+            break;
+        case PageProcessMessage::Kind::LoadFailed:
+            emit loadFailed(message->code.toInt(), message->text);
+            break;
+        case PageProcessMessage::Kind::Action:
+            emit action(message->code);
+            break;
         case PageProcessMessage::Kind::Geometry:
         case PageProcessMessage::Kind::Visible:
+        case PageProcessMessage::Kind::Setup:
             break; // ours to send, not to take
         }
     }

@@ -45,6 +45,9 @@ signals:
     void ready();
     void loaded();
     void linkOpened(const QString& link);
+    void consoleMessage(const QString& message);
+    void loadFailed(int errorCode, const QString& errorText);
+    void action(const QString& name);
     void failed(const QString& code, const QString& message);
 
 private:

@@ -505,7 +505,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host->property("pageLoaded").toBool(), 30000);
         const qint64 pid = host->property("processId").toLongLong();
         QVERIFY(pid > 0);
-        QVERIFY(test::commandLineOf(pid).contains("--sign-in-page"));
+        QVERIFY(test::commandLineOf(pid).contains("--page-window"));
         QTRY_VERIFY(!qobject_cast<QQuickItem*>(find("signInPageLoading"))->isVisible());
 
         QTRY_COMPARE_WITH_TIMEOUT(links.count(), 1, 30000);

@@ -9,16 +9,21 @@ import Qemi.Widgets
 // reach the content beneath.
 //
 //   Watermark { host: "video" }   // "video", "pdf", "notes" or "meeting"
+//
+// A page in a process of its own draws its watermark in its own window (the program's window
+// cannot draw over another process's window): the program passes on the texts and its window's
+// size, so the marks fall where they would in the program's window.
 Item {
     id: overlay
 
     property string host: "video"
-
-        readonly property real windowWidth: Window.window ? Window.window.width : width
-    readonly property real windowHeight: Window.window ? Window.window.height : height
-    readonly property string email: Session.userEmail
-    readonly property string nameLine: Session.userName
-                                       + WatermarkGrid.suffixFor(host)
+    // The application window's size and the student's texts. A page in a process of its own
+    // names those of the program's window and session.
+    property real windowWidth: Window.window ? Window.window.width : width
+    property real windowHeight: Window.window ? Window.window.height : height
+    property string email: Session.userEmail
+    property string userName: Session.userName
+    readonly property string nameLine: overlay.userName + WatermarkGrid.suffixFor(host)
 
     objectName: "watermark"
     anchors.fill: parent

@@ -4,7 +4,7 @@ import Qemi.Core
 import Qemi.Widgets
 import Qemi.Auth
 // The portal's sign-in page inside the window. Where the windowing system allows, the page runs in
-// a process of its own whose window sits in the card (SignInPageHost), so the web engine never
+// a process of its own whose window sits in the card (PageWindowHost), so the web engine never
 // runs in the program's process; elsewhere the web view is created here, after the first frame
 // (the engine's first view takes a while). Until the page's window or view exists the activity
 // indicator shows. Afterwards a transparent, flat card holds the indicator with the page above
@@ -54,11 +54,12 @@ Item {
                 visible: !root.pageLoaded || root.failed
             }
 
-            SignInPageHost {
+            PageWindowHost {
                 id: host
                 objectName: "signInPageHost"
                 anchors.fill: parent
-                address: root.address
+                page: "qrc:/Qemi/Auth/views/SignInPageWindow.qml"
+                setup: ({ address: String(root.address) })
                 onPlatformError: (code, message) => root.fail(code, message)
             }
 

@@ -2,15 +2,15 @@ import QtQuick
 import QtQuick.Window
 import Qemi.Core
 import Qemi.Widgets
-import Qemi.Auth
-// The window of the sign-in page's own process: the portal's sign-in page filling a borderless
-// window that the program's window holds where its sign-in page goes. The channel places and
-// shows it; the page tells the channel when it has loaded or cannot show.
+// The window of the sign-in page's own process: the portal's sign-in page (the setup's
+// "address") filling a borderless window that the program's window holds where its sign-in page
+// goes. The channel places and shows it; the page tells the channel when it has loaded or cannot
+// show.
 Window {
     id: window
 
-    required property SignInPageChannel channel
-    required property url address
+    required property PageChannel channel
+    readonly property var setup: window.channel.setup
 
     flags: Qt.FramelessWindowHint
     color: AppTheme.scaffoldBackgroundColor
@@ -20,7 +20,7 @@ Window {
         id: view
         objectName: "signInWebView"
         anchors.fill: parent
-        url: window.address
+        url: window.setup.address ?? ""
         popupParent: window.channel.container
         onPlatformError: (code, message) => window.channel.pageFailed(code, message)
         onLoadingChanged: {

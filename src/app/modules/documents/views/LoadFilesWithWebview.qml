@@ -8,17 +8,26 @@ import Qemi.Documents
 // registered before its address loads; it goes with the page, also while still starting. A web
 // view that cannot be set up, or whose page process fails, raises the "Error" dialog and the
 // indicator stays.
+//
+// Where the windowing system allows, the viewer runs in a process of its own (PageWindowHost, with
+// DocumentPageWindow), whose window fills the panel under the top bar once the document has
+// loaded and draws the watermark itself; the indicator shows here until then.
 Rectangle {
     id: page
     objectName: "loadFilesWithWebview"
 
     required property CourseNotesController controller
     property AppWebEngineView webView: null
-    readonly property bool initialised: page.webView !== null
+    readonly property bool ownProcess: host.ownProcess
+    readonly property bool initialised: page.ownProcess ? host.pageLoaded : page.webView !== null
 
     function initPlatformState() {
         if (!page.controller.hasSelectedDocument) {
             errorDialog.show("no_document", "No document was chosen.")
+            return
+        }
+        if (page.ownProcess) {
+            host.page = "qrc:/Qemi/Documents/views/DocumentPageWindow.qml"
             return
         }
         const view = viewComponent.createObject(holder) as AppWebEngineView
@@ -58,6 +67,22 @@ Rectangle {
             anchors.fill: parent
         }
 
+        PageWindowHost {
+            id: host
+            objectName: "documentPageHost"
+            anchors.fill: parent
+            setup: ({
+                address: page.controller.hasSelectedDocument
+                         ? String(page.controller.viewerAddress()) : "",
+                documentType: page.controller.selectedType,
+                email: Session.userEmail,
+                userName: Session.userName,
+                windowWidth: page.Window.width,
+                windowHeight: page.Window.height
+            })
+            onPlatformError: (code, message) => errorDialog.show(code, message)
+        }
+
         AppLoadingWidget {
             objectName: "viewerLoading"
             anchors.centerIn: parent
@@ -66,7 +91,7 @@ Rectangle {
 
         Watermark {
             host: "notes"
-            visible: page.initialised
+            visible: page.initialised && !page.ownProcess
         }
     }
 

@@ -79,19 +79,32 @@ void MeetingController::joinMeeting() {
 }
 
 bool MeetingController::setUpView(QObject* webView) {
+    copyStudent();
+    const QList<MeetingPageScripts::Script> scripts = MeetingPageScripts::forLink(
+        isGoogleMeet(), participantName(), QUrl(meetingAddress()).host());
+    if (!MeetingPageScripts::install(webView, scripts)) {
+        qCWarning(lcMeetings) << "the meeting's page scripts could not be registered";
+        return false;
+    }
+    waitForJoinControls();
+    return true;
+}
+
+void MeetingController::setUpPage() {
+    copyStudent();
+    waitForJoinControls();
+}
+
+void MeetingController::copyStudent() {
     if (const ProfileData* profile = Session::instance().profileData()) {
         m_studentName = profile->data.name;
         m_studentRollNo = profile->data.rollNo;
     }
     emit meetingChanged();
     setCannotJoinHere(false);
-    const QList<MeetingPageScripts::Script> scripts = MeetingPageScripts::forLink(
-        isGoogleMeet(), MeetingPageScripts::participantName(m_studentName, m_studentRollNo),
-        QUrl(meetingAddress()).host());
-    if (!MeetingPageScripts::install(webView, scripts)) {
-        qCWarning(lcMeetings) << "the meeting's page scripts could not be registered";
-        return false;
-    }
+}
+
+void MeetingController::waitForJoinControls() {
     discardTimer(m_joinTimer);
     m_joinTimer = Timing::current().createTimer();
     connect(m_joinTimer.get(), &AppTimer::timeout, this, [this] {
@@ -100,7 +113,6 @@ bool MeetingController::setUpView(QObject* webView) {
         setCannotJoinHere(true);
     });
     m_joinTimer->start(kJoinTimeoutMs, false);
-    return true;
 }
 
 void MeetingController::pageConsoleMessage(const QString& message) {
@@ -117,6 +129,16 @@ void MeetingController::pageLoadFailed(int errorCode, const QString& errorText) 
     qCInfo(lcMeetings) << "the meeting page did not load:" << errorCode << errorText;
     discardTimer(m_joinTimer);
     setCannotJoinHere(true);
+}
+
+void MeetingController::pageAction(const QString& name) {
+    if (name == QLatin1String("leave")) {
+        leaveMeeting();
+    } else if (name == QLatin1String("openInBrowser")) {
+        openInBrowser();
+    } else if (name == QLatin1String("dismissOffer")) {
+        dismissOpenInBrowser();
+    }
 }
 
 void MeetingController::openInBrowser() {
@@ -144,6 +166,10 @@ QString MeetingController::meetingAddress() const {
     }
     return MeetingLink::withDisplayName(m_meetingLink,
                                         AppSettings::instance().meetingDisplayName());
+}
+
+QString MeetingController::participantName() const {
+    return MeetingPageScripts::participantName(m_studentName, m_studentRollNo);
 }
 
 bool MeetingController::isGoogleMeet() const {

@@ -33,6 +33,8 @@ class MeetingController : public qemi::Controller {
     Q_PROPERTY(bool isGoogleMeet READ isGoogleMeet NOTIFY meetingChanged)
     Q_PROPERTY(QString studentName READ studentName NOTIFY meetingChanged)
     Q_PROPERTY(QString studentRollNo READ studentRollNo NOTIFY meetingChanged)
+    // What the name filler writes into the meeting's name field.
+    Q_PROPERTY(QString participantName READ participantName NOTIFY meetingChanged)
     // The page cannot be joined here: the screen offers "Open in browser".
     Q_PROPERTY(bool cannotJoinHere READ cannotJoinHere NOTIFY cannotJoinHereChanged)
 
@@ -50,9 +52,14 @@ public:
     // registers the page scripts on the web view and starts waiting for the join controls.
     // False when the view takes no scripts.
     Q_INVOKABLE bool setUpView(QObject* webView);
+    // The same for a meeting page in a process of its own, which registers the scripts itself.
+    Q_INVOKABLE void setUpPage();
     // What the screen's web view reports: a console message of the page, a failed load.
     Q_INVOKABLE void pageConsoleMessage(const QString& message);
     Q_INVOKABLE void pageLoadFailed(int errorCode, const QString& errorText);
+    // One of the screen's own controls, pressed in a page's own process: "leave",
+    // "openInBrowser" or "dismissOffer". Other names are ignored.
+    Q_INVOKABLE void pageAction(const QString& name);
     // Opens the meeting in the system browser (the link with the display name, nothing else).
     Q_INVOKABLE void openInBrowser();
     // The student closes the offer of the system browser.
@@ -68,6 +75,7 @@ public:
     bool isGoogleMeet() const;
     const QString& studentName() const { return m_studentName; }
     const QString& studentRollNo() const { return m_studentRollNo; }
+    QString participantName() const;
     bool cannotJoinHere() const { return m_cannotJoinHere; }
 
 signals:
@@ -78,6 +86,8 @@ signals:
     void joinFinished(bool opened);
 
 private:
+    void copyStudent();
+    void waitForJoinControls();
     void setJoining(bool joining);
     void setCannotJoinHere(bool cannot);
     void endSession();

@@ -10,13 +10,22 @@ import Qemi.Meetings
 // shows no join controls in time, or does not load, offers the system browser in a bar that the
 // student can close and that goes when the join controls show after all. Leaving disposes of the
 // web view, which ends the meeting.
+//
+// Where the windowing system allows, the page runs in a process of its own (PageWindowHost, with
+// MeetingPageWindow): its window covers the screen once the page has loaded and draws the
+// watermark and the screen's controls itself; what the page does comes back to the controller.
+// Until then the indicator and the controls show here.
 Item {
     id: browser
     objectName: "exampleBrowser"
 
     required property MeetingController controller
     property bool scriptsReady: false
-    readonly property bool initialised: loader.status === Loader.Ready && browser.scriptsReady
+    readonly property bool ownProcess: host.ownProcess
+    readonly property bool initialised: browser.ownProcess
+                                        ? host.pageLoaded
+                                        : loader.status === Loader.Ready && browser.scriptsReady
+    // The web view when it runs here (null when the page has a process of its own).
     readonly property AppWebEngineView webView: loader.item as AppWebEngineView
 
     AppLoadingWidget {
@@ -25,10 +34,32 @@ Item {
         visible: !browser.initialised
     }
 
+    PageWindowHost {
+        id: host
+        objectName: "meetingPageHost"
+        anchors.fill: parent
+        setup: ({
+            address: browser.controller.meetingAddress,
+            googleMeet: browser.controller.isGoogleMeet,
+            participant: browser.controller.participantName,
+            email: Session.userEmail,
+            userName: Session.userName,
+            windowWidth: browser.Window.width,
+            windowHeight: browser.Window.height,
+            offer: browser.controller.cannotJoinHere
+        })
+        onConsoleMessage: (message) => browser.controller.pageConsoleMessage(message)
+        onLoadFailed: (errorCode, errorText) => browser.controller.pageLoadFailed(errorCode,
+                                                                                  errorText)
+        onAction: (name) => browser.controller.pageAction(name)
+        onPlatformError: (code, message) => errorDialog.show(code, message)
+    }
+
     Loader {
         id: loader
         objectName: "meetingWebViewLoader"
         anchors.fill: parent
+        active: !browser.ownProcess
         asynchronous: true
         visible: browser.initialised
         source: "qrc:/Qemi/Widgets/web/AppWebEngineView.qml"
@@ -66,107 +97,30 @@ Item {
     Loader {
         objectName: "meetingWatermark"
         anchors.fill: parent
-        active: browser.initialised
+        active: browser.initialised && !browser.ownProcess
         sourceComponent: Watermark { host: "meeting" }
     }
 
-    Rectangle {
-        id: bar
-        objectName: "openInBrowserBar"
-        visible: browser.controller.cannotJoinHere
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(parent.width - 40,
-                        message.implicitWidth + openButton.implicitWidth + 16 + 8 + 32 + 40)
-        height: Math.max(message.height, openButton.height) + 24
-        radius: 12
-        color: "white"
-        border.color: "#d8dce3"
-        z: 2
-
-        Text {
-            id: message
-            anchors.left: parent.left
-            anchors.leftMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            width: bar.width - 40 - 16 - openButton.width - 8 - dismiss.width
-            text: "This meeting could not be joined inside QEMI."
-            wrapMode: Text.Wrap
-            color: "black"
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 15
-        }
-        AppCustomButton {
-            id: openButton
-            objectName: "openInBrowserButton"
-            anchors.right: dismiss.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Open in browser"
-            height: 44
-            onClicked: browser.controller.openInBrowser()
-        }
-        Rectangle {
-            id: dismiss
-            objectName: "dismissOpenInBrowser"
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 32
-            height: 32
-            radius: 16
-            color: dismissArea.pressed ? "#e4e7ec" : "transparent"
-            Image {
-                anchors.centerIn: parent
-                source: "qrc:/assets/icons/ui/close_black.png"
-                width: 18
-                height: 18
-                sourceSize.width: 36
-                sourceSize.height: 36
-                opacity: 0.7
-            }
-            AppClickArea {
-                id: dismissArea
-                anchors.fill: parent
-                Accessible.name: "Close"
-                onActivated: browser.controller.dismissOpenInBrowser()
-            }
-        }
-    }
-
-    Rectangle {
-        id: closeButton
-        objectName: "closeMeetingButton"
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.topMargin: 20
-        anchors.rightMargin: 20
-        width: 56
-        height: 56
-        radius: 28
-        color: closeArea.pressed ? Qt.darker(AppColors.appRedColor, 1.15) : AppColors.appRedColor
-        z: 3
-
-        Image {
-            anchors.centerIn: parent
-            source: "qrc:/assets/icons/ui/close_white.png"
-            width: 24
-            height: 24
-            sourceSize.width: 48
-            sourceSize.height: 48
-        }
-        AppClickArea {
-            id: closeArea
-            anchors.fill: parent
-            Accessible.name: "Leave meeting"
-            onActivated: browser.controller.leaveMeeting()
-        }
+    MeetingOverlay {
+        objectName: "meetingOverlay"
+        // A page in a process of its own draws these itself once it shows.
+        visible: !browser.ownProcess || !host.pageLoaded
+        offer: browser.controller.cannotJoinHere
+        onLeave: browser.controller.leaveMeeting()
+        onOpenInBrowser: browser.controller.openInBrowser()
+        onDismissOffer: browser.controller.dismissOpenInBrowser()
     }
 
     WebErrorDialog {
         id: errorDialog
     }
 
+    Component.onCompleted: {
+        // The page's process starts once the controller knows the student's name.
+        if (browser.ownProcess) {
+            browser.controller.setUpPage()
+            host.page = "qrc:/Qemi/Meetings/views/MeetingPageWindow.qml"
+        }
+    }
     Component.onDestruction: browser.controller.viewClosed()
 }

@@ -1,7 +1,7 @@
-#include "app/modules/auth/page_process/sign_in_page_channel.h"
+#include "app/common/web/page_window/page_channel.h"
 
-#include "app/modules/auth/controllers/auth_logging.h"
 #include "app/platform/embedded_window.h"
+#include "app/platform/platform_logging.h"
 
 #include <QEvent>
 #include <QLoggingCategory>
@@ -36,13 +36,13 @@ long long writeFd(int fd, const char* data, unsigned size) {
 
 } // namespace
 
-SignInPageChannel::SignInPageChannel(int inputFd, int outputFd, QObject* parent)
+PageChannel::PageChannel(int inputFd, int outputFd, QObject* parent)
     : QObject(parent), m_outputFd(outputFd),
       m_input(new QSocketNotifier(inputFd, QSocketNotifier::Read, this)) {
-    connect(m_input, &QSocketNotifier::activated, this, &SignInPageChannel::readInput);
+    connect(m_input, &QSocketNotifier::activated, this, &PageChannel::readInput);
 }
 
-void SignInPageChannel::attach(QWindow* window, QWindow* container) {
+void PageChannel::attach(QWindow* window, QWindow* container) {
     m_window = window;
     m_container = container;
     emit attached();
@@ -51,7 +51,7 @@ void SignInPageChannel::attach(QWindow* window, QWindow* container) {
     write(PageProcessMessage::ready());
 }
 
-void SignInPageChannel::pageLoaded() {
+void PageChannel::pageLoaded() {
     if (m_loaded || m_failed) {
         return;
     }
@@ -60,7 +60,7 @@ void SignInPageChannel::pageLoaded() {
     updateWindow();
 }
 
-void SignInPageChannel::pageFailed(const QString& code, const QString& message) {
+void PageChannel::pageFailed(const QString& code, const QString& message) {
     if (m_failed) {
         return;
     }
@@ -69,11 +69,23 @@ void SignInPageChannel::pageFailed(const QString& code, const QString& message) 
     updateWindow();
 }
 
-void SignInPageChannel::handOverLink(const QString& link) {
+void PageChannel::consoleMessage(const QString& message) {
+    write(PageProcessMessage::console(message.left(PageProcessMessage::kMaxLine / 8)));
+}
+
+void PageChannel::loadFailed(int errorCode, const QString& errorText) {
+    write(PageProcessMessage::loadFailed(errorCode, errorText.left(1024)));
+}
+
+void PageChannel::action(const QString& name) {
+    write(PageProcessMessage::action(name));
+}
+
+void PageChannel::handOverLink(const QString& link) {
     write(PageProcessMessage::link(link));
 }
 
-bool SignInPageChannel::eventFilter(QObject* watched, QEvent* event) {
+bool PageChannel::eventFilter(QObject* watched, QEvent* event) {
     // A click into the page gives it the keyboard, as a click into any window does.
     if (watched == m_window && event->type() == QEvent::MouseButtonPress) {
         EmbeddedWindow::takeKeyboard(m_window);
@@ -81,7 +93,7 @@ bool SignInPageChannel::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SignInPageChannel::readInput() {
+void PageChannel::readInput() {
     char buffer[4096];
     const long long got = readFd(int(m_input->socket()), buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -110,7 +122,7 @@ void SignInPageChannel::readInput() {
     }
 }
 
-void SignInPageChannel::apply(const PageProcessMessage& message) {
+void PageChannel::apply(const PageProcessMessage& message) {
     switch (message.kind) {
     case PageProcessMessage::Kind::Geometry:
         m_geometry = message.geometry;
@@ -118,13 +130,19 @@ void SignInPageChannel::apply(const PageProcessMessage& message) {
     case PageProcessMessage::Kind::Visible:
         m_visible = message.visible;
         break;
+    case PageProcessMessage::Kind::Setup:
+        for (auto it = message.values.begin(); it != message.values.end(); ++it) {
+            m_setup.insert(it.key(), it.value());
+        }
+        emit setupChanged();
+        return;
     default:
         return; // the page's own messages
     }
     updateWindow();
 }
 
-void SignInPageChannel::write(const PageProcessMessage& message) {
+void PageChannel::write(const PageProcessMessage& message) {
     const QByteArray line = message.line();
     qsizetype done = 0;
     while (done < line.size()) {
@@ -134,14 +152,14 @@ void SignInPageChannel::write(const PageProcessMessage& message) {
             continue;
         }
         if (n <= 0) {
-            qCWarning(lcAuth) << "the program's window no longer reads the sign-in page";
+            qCWarning(lcPageProcess) << "the program's window no longer reads its page";
             return;
         }
         done += n;
     }
 }
 
-void SignInPageChannel::updateWindow() {
+void PageChannel::updateWindow() {
     if (!m_window) {
         return;
     }

@@ -1,8 +1,7 @@
-#include "app/modules/auth/page_process/sign_in_page_host.h"
+#include "app/common/web/page_window/page_window_host.h"
 
+#include "app/common/web/page_window/page_window_process.h"
 #include "app/common/web/qemi_scheme_handler.h"
-#include "app/modules/auth/controllers/auth_logging.h"
-#include "app/modules/auth/page_process/sign_in_page_process.h"
 #include "app/platform/embedded_window.h"
 #include "app/platform/page_process.h"
 
@@ -12,36 +11,46 @@
 
 namespace qemi {
 
-SignInPageHost::SignInPageHost(QQuickItem* parent) : QQuickItem(parent) {}
+PageWindowHost::PageWindowHost(QQuickItem* parent) : QQuickItem(parent) {}
 
-SignInPageHost::~SignInPageHost() {
+PageWindowHost::~PageWindowHost() {
     end();
 }
 
-bool SignInPageHost::usesOwnProcess() {
+bool PageWindowHost::usesOwnProcess() {
     return EmbeddedWindow::supported() && !PageProcess::program().isEmpty();
 }
 
-void SignInPageHost::setAddress(const QUrl& address) {
-    if (address == m_address) {
+void PageWindowHost::setPage(const QUrl& page) {
+    if (page == m_page) {
         return;
     }
-    m_address = address;
-    emit addressChanged();
+    m_page = page;
+    emit pageChanged();
     startIfPossible();
 }
 
-qint64 SignInPageHost::processId() const {
+void PageWindowHost::setSetup(const QVariantMap& setup) {
+    if (setup == m_setup) {
+        return;
+    }
+    m_setup = setup;
+    emit setupChanged();
+    sendSetup();
+    startIfPossible();
+}
+
+qint64 PageWindowHost::processId() const {
     return m_process ? m_process->processId() : 0;
 }
 
-void SignInPageHost::componentComplete() {
+void PageWindowHost::componentComplete() {
     QQuickItem::componentComplete();
     watchWindow(window());
     startIfPossible();
 }
 
-void SignInPageHost::itemChange(ItemChange change, const ItemChangeData& value) {
+void PageWindowHost::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange) {
         watchWindow(value.window);
@@ -51,12 +60,12 @@ void SignInPageHost::itemChange(ItemChange change, const ItemChangeData& value) 
     }
 }
 
-void SignInPageHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+void PageWindowHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     place();
 }
 
-bool SignInPageHost::eventFilter(QObject* watched, QEvent* event) {
+bool PageWindowHost::eventFilter(QObject* watched, QEvent* event) {
     // A click on the program's own part of the window takes the keyboard back from the page.
     if (watched == m_window && event->type() == QEvent::MouseButtonPress && m_ready) {
         m_window->requestActivate();
@@ -64,7 +73,7 @@ bool SignInPageHost::eventFilter(QObject* watched, QEvent* event) {
     return QQuickItem::eventFilter(watched, event);
 }
 
-void SignInPageHost::watchWindow(QQuickWindow* window) {
+void PageWindowHost::watchWindow(QQuickWindow* window) {
     if (window == m_window) {
         return;
     }
@@ -77,13 +86,13 @@ void SignInPageHost::watchWindow(QQuickWindow* window) {
         m_window->installEventFilter(this);
         // The item moves with the pages around it (a page sliding in, the window resized): each
         // frame drawn says where it is now. A window at rest draws none, and costs nothing.
-        m_frames = connect(m_window, &QQuickWindow::afterAnimating, this, &SignInPageHost::place);
+        m_frames = connect(m_window, &QQuickWindow::afterAnimating, this, &PageWindowHost::place);
     }
 }
 
-void SignInPageHost::startIfPossible() {
-    if (m_started || !usesOwnProcess() || !isComponentComplete() || !m_window ||
-        m_address.isEmpty()) {
+void PageWindowHost::startIfPossible() {
+    if (m_started || !usesOwnProcess() || !isComponentComplete() || !m_window || m_page.isEmpty() ||
+        m_setup.value(QStringLiteral("address")).toString().isEmpty()) {
         return;
     }
     m_started = true;
@@ -100,6 +109,9 @@ void SignInPageHost::startIfPossible() {
     });
     connect(m_process, &PageProcess::linkOpened, this,
             [](const QString& link) { QemiSchemeHandler::instance().takeFromPageProcess(link); });
+    connect(m_process, &PageProcess::consoleMessage, this, &PageWindowHost::consoleMessage);
+    connect(m_process, &PageProcess::loadFailed, this, &PageWindowHost::loadFailed);
+    connect(m_process, &PageProcess::action, this, &PageWindowHost::action);
     connect(m_process, &PageProcess::failed, this,
             [this](const QString& code, const QString& message) {
                 m_failed = true;
@@ -108,12 +120,23 @@ void SignInPageHost::startIfPossible() {
                 emit stateChanged();
                 emit platformError(code, message);
             });
-    m_process->start(SignInPageProcess::arguments(EmbeddedWindow::idOf(m_window),
-                                                  m_address.toString(QUrl::FullyEncoded)));
+    m_process->start(PageWindowProcess::arguments(m_page, EmbeddedWindow::idOf(m_window)));
+    sendSetup();
     place();
 }
 
-void SignInPageHost::place() {
+void PageWindowHost::sendSetup() {
+    if (!m_process) {
+        return;
+    }
+    QMap<QString, QString> values;
+    for (auto it = m_setup.begin(); it != m_setup.end(); ++it) {
+        values.insert(it.key(), it.value().toString());
+    }
+    m_process->send(PageProcessMessage::setup(values));
+}
+
+void PageWindowHost::place() {
     if (!m_process) {
         return;
     }
@@ -130,7 +153,7 @@ void SignInPageHost::place() {
     }
 }
 
-void SignInPageHost::end() {
+void PageWindowHost::end() {
     if (!m_process) {
         return;
     }
