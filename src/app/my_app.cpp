@@ -18,6 +18,7 @@
 #include "app/modules/widgets/network_image.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/file_picker.h"
+#include "app/platform/freed_memory.h"
 #include "app/platform/screen_activity.h"
 #include "app/platform/single_instance.h"
 #include "app/routes/app_pages.h"
@@ -34,6 +35,14 @@
 #include <utility>
 
 namespace qemi {
+
+namespace {
+
+// How long after the frame is built the first screen has settled (its pictures and player
+// loaded).
+constexpr int kSettledMs = 10000;
+
+} // namespace
 
 MyApp::MyApp(SingleInstance* instance, std::optional<QString> launchLink, QObject* parent)
     : QObject(parent), m_instance(instance), m_launchLink(std::move(launchLink)),
@@ -166,6 +175,8 @@ void MyApp::buildFrame() {
     // initState: links first, then the launch link; neither awaited.
     _handleIncomingLinks();
     _handleInitialUri();
+    // Once the first screen has settled, what start-up alone needed goes back to the system.
+    returnFreedMemorySoon(kSettledMs);
     emit frameBuilt();
 }
 

@@ -3,6 +3,7 @@
 #include "app/common/web/page_window/page_window_process.h"
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/platform/embedded_window.h"
+#include "app/platform/freed_memory.h"
 #include "app/platform/page_process.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,12 @@
 #include <QQuickWindow>
 
 namespace qemi {
+namespace {
+
+// After a page has closed, the screen that follows has settled by then.
+constexpr int kSettledMs = 5000;
+
+} // namespace
 
 PageWindowHost::PageWindowHost(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -163,6 +170,8 @@ void PageWindowHost::end() {
     m_process->stop();
     m_process = nullptr;
     m_ready = false;
+    // A quiet moment: what the program loaded meanwhile (a player's libraries, say) need not stay.
+    returnFreedMemorySoon(kSettledMs);
 }
 
 } // namespace qemi
