@@ -3,6 +3,7 @@
 #include "app/common/rest/network_access.h"
 #include "app/common/util/app_settings.h"
 #include "app/common/util/redact.h"
+#include "app/common/values/app_theme.h"
 #include "app/common/web/page_window/page_channel.h"
 #include "app/common/web/qemi_scheme_handler.h"
 #include "app/platform/embedded_window.h"
@@ -76,6 +77,8 @@ int run(int argc, char* argv[], const QStringList& remaining) {
     QObject::connect(&QemiSchemeHandler::instance(), &QemiSchemeHandler::linkOpened, &channel,
                      &PageChannel::handOverLink);
 
+    // The page's own controls and texts (a watermark, a bar) look as the program's do.
+    AppTheme::loadFonts();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, &app,
