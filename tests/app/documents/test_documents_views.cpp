@@ -1,3 +1,4 @@
+#include "../auth/page_process_support.h"
 #include "../auth/web_test_support.h"
 #include "app/common/download/save_rule.h"
 #include "app/modules/documents/controllers/certificate_controller.h"
@@ -7,6 +8,7 @@
 #include "app/modules/widgets/network_image.h"
 #include "app/modules/widgets/toast_model.h"
 #include "app/platform/image_printer.h"
+#include "app/platform/page_process.h"
 #include "home_window.h"
 #include "recording_desktop.h"
 #include "test_waits.h"
@@ -19,6 +21,7 @@
 #include <QPrinter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QWheelEvent>
@@ -511,6 +514,47 @@ private slots:
             shoot("office-viewer");
         }
         back();
+    }
+
+    // Where the window can hold another program's window, the viewer runs in a process of its
+    // own: the document's address reaches it over its input, its window fills the panel under
+    // the top bar once the document has loaded, and it ends with the page.
+    void officeViewerInItsOwnProcess() {
+        PageProcess::setProgram(QStringLiteral(QEMI_CLIENT_BIN));
+        auto restore = qScopeGuard([] { PageProcess::setProgram({}); });
+        m_portal.clearRequests();
+        const QString path = "/media/notes/report.final.xlsx?v=1&src=other#sheet2";
+        view(portal(path));
+        QQuickItem* host = test::findItems(m_window, "documentPageHost").value(0);
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(host->property("pageLoaded").toBool(), 30000);
+        const qint64 pid = host->property("processId").toLongLong();
+        QVERIFY(test::commandLineOf(pid).contains("DocumentPageWindow.qml"));
+        QVERIFY(!test::commandLineOf(pid).contains("report.final"));
+        QVERIFY(!test::findInWindows("documentWebView"));
+        QVERIFY(!one("viewerLoading"));
+        const QList<RecordedRequest> asked = m_portal.requests("/op/view.aspx");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().query.queryItemValue("src", QUrl::FullyDecoded), portal(path));
+
+        // The page's window lies in the panel, under the top bar, and follows the window's size.
+        const auto inPanel = [this] {
+            QQuickItem* panel = one("viewerPanel");
+            const QRect where = panel->mapRectToScene(panel->boundingRect()).toAlignedRect();
+            const QList<test::XWindow> inside = test::childWindowsOf(m_window->winId());
+            return where.top() > 0 && inside.size() == 1 && inside.first().viewable &&
+                   inside.first().geometry == where;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inPanel(), 10000);
+        QVERIFY(test::resizeWindow(m_window, 500, 800));
+        QTRY_VERIFY_WITH_TIMEOUT(inPanel(), 10000);
+        QVERIFY(test::resizeWindow(m_window, 1280, 800));
+
+        const QList<qint64> family = test::descendantsOf(pid) << pid;
+        back();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(family.begin(), family.end(), test::processEnded),
+                                 15000);
+        QTRY_VERIFY(test::childWindowsOf(m_window->winId()).isEmpty());
     }
 
     // Closing the viewer while it still starts leaves nothing behind.

@@ -1,3 +1,4 @@
+#include "../auth/web_test_support.h"
 #include "app/common/session/session.h"
 #include "app/core/route_names.h"
 #include "app/modules/meetings/controllers/meeting_controller.h"
@@ -6,7 +7,9 @@
 #include "home_fixture.h"
 #include "test_waits.h"
 
+#include <QDesktopServices>
 #include <QJSEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace qemi;
@@ -203,6 +206,30 @@ private slots:
     }
 
     // The next student finds no link, no indicator and nothing waiting of the last one's.
+    // The meeting screen's controls, pressed in a page's own process, come back by name.
+    void actionsOfThePage() {
+        test::BrowserStandIn browser;
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+        m_portal.setFault("/api/profile", Fault::withValue("data.data.zoom_link",
+                                                           QJsonValue("https://127.0.0.1:9/j/5")));
+        QVERIFY(join());
+        m_meeting->setUpPage();
+        m_meeting->pageLoadFailed(-102, "net::ERR_CONNECTION_REFUSED");
+        QVERIFY(m_meeting->cannotJoinHere());
+        m_meeting->pageAction("open in browser");
+        m_meeting->pageAction("");
+        QVERIFY(browser.opened.isEmpty());
+        QVERIFY(m_meeting->cannotJoinHere());
+        m_meeting->pageAction("openInBrowser");
+        QCOMPARE(browser.opened.size(), 1);
+        m_meeting->pageAction("dismissOffer");
+        QVERIFY(!m_meeting->cannotJoinHere());
+        QCOMPARE(Navigator::instance().currentRoute(), QString(Routes::meetingView));
+        m_meeting->pageAction("leave");
+        QTRY_VERIFY(Navigator::instance().currentRoute() != Routes::meetingView);
+    }
+
     void sessionEndClears() {
         m_portal.setFault("/api/profile",
                           Fault::withValue("data.data.zoom_link", "https://zoom.example/j/1"));

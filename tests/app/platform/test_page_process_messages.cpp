@@ -27,6 +27,17 @@ private slots:
             << PageProcessMessage::place(QRect(-1280, -3, 500, 0));
         QTest::newRow("shown") << PageProcessMessage::show(true);
         QTest::newRow("hidden") << PageProcessMessage::show(false);
+        QTest::newRow("setup") << PageProcessMessage::setup(
+            {{"address", "https://127.0.0.1:8443/meeting/j/8?pwd=a%26b&uname%3DQEMI%20Student"},
+             {"participant", "Zoë O'Brien - QEMI-24-0117"},
+             {"offer", "false"},
+             {"windowWidth", "1280"},
+             {"empty", ""}});
+        QTest::newRow("console") << PageProcessMessage::console("qemi: shown");
+        QTest::newRow("console, empty") << PageProcessMessage::console("");
+        QTest::newRow("load failed") << PageProcessMessage::loadFailed(-102, "net::ERR_REFUSED");
+        QTest::newRow("load failed, HTTP") << PageProcessMessage::loadFailed(404, "");
+        QTest::newRow("action") << PageProcessMessage::action("openInBrowser");
     }
     void roundTrip() {
         QFETCH(PageProcessMessage, message);
@@ -40,6 +51,7 @@ private slots:
         QCOMPARE(back->text, message.text);
         QCOMPARE(back->geometry, message.geometry);
         QCOMPARE(back->visible, message.visible);
+        QCOMPARE(back->values, message.values);
         // Read without its line break too (the last line before the end of the output).
         QVERIFY(PageProcessMessage::read(QByteArray(line).chopped(1)));
     }
@@ -77,9 +89,33 @@ private slots:
         QTest::newRow("geometry, beyond int") << QByteArray("geometry\t1\t2\t3\t99999999999\n");
         QTest::newRow("visible, not 0 or 1") << QByteArray("visible\t2\n");
         QTest::newRow("visible, no value") << QByteArray("visible\n");
+        QTest::newRow("setup without values") << QByteArray("setup\n");
+        QTest::newRow("setup, a name without its value") << QByteArray("setup\ta\t1\tb\n");
+        QTest::newRow("setup, a name not of letters") << QByteArray("setup\ta b\t1\n");
+        QTest::newRow("setup, an empty name") << QByteArray("setup\t\t1\n");
+        QTest::newRow("setup, a name twice") << QByteArray("setup\ta\t1\ta\t2\n");
+        QTest::newRow("console with two") << QByteArray("console\ta\tb\n");
+        QTest::newRow("load failed, not a number") << QByteArray("loadFailed\tx\ttext\n");
+        QTest::newRow("load failed, leading zero") << QByteArray("loadFailed\t01\ttext\n");
+        QTest::newRow("load failed, without text") << QByteArray("loadFailed\t-3\n");
+        QTest::newRow("action, not letters") << QByteArray("action\topen-in-browser\n");
+        QTest::newRow("action, none") << QByteArray("action\t\n");
         QTest::newRow("too long") << QByteArray(
             "link\t" + QByteArray(PageProcessMessage::kMaxLine, 'a') + "\n");
     }
+    // A setup leaves out what cannot be named in a line, and its values cannot break it.
+    void setupValues() {
+        const PageProcessMessage setup = PageProcessMessage::setup(
+            {{"address", "https://a/\tready\nx"}, {"bad name", "1"}, {"", "2"}});
+        QCOMPARE(setup.values.keys(), QList<QString>{"address"});
+        const QByteArray line = setup.line();
+        QCOMPARE(line.count('\n'), 1);
+        const auto back = PageProcessMessage::read(line);
+        QVERIFY(back);
+        QCOMPARE(back->values.value("address"), QString("https://a/ ready x"));
+        QVERIFY(!PageProcessMessage::read(PageProcessMessage::action("open in").line()));
+    }
+
     void notMessages() {
         QFETCH(QByteArray, line);
         QVERIFY(!PageProcessMessage::read(line));

@@ -16,7 +16,8 @@ int fuzzPageProcess(const std::uint8_t* data, std::size_t size) {
     const std::optional<PageProcessMessage> again = PageProcessMessage::read(line);
     FUZZ_REQUIRE(again.has_value());
     FUZZ_REQUIRE(again->kind == message->kind && again->code == message->code &&
-                 again->geometry == message->geometry && again->visible == message->visible);
+                 again->geometry == message->geometry && again->visible == message->visible &&
+                 again->values.keys() == message->values.keys());
     // A text comes back whole unless it held what cannot stand inside a line.
     if (!message->text.contains(QLatin1Char('\r'))) {
         FUZZ_REQUIRE(again->text == message->text);
