@@ -1,7 +1,9 @@
 #include "app/platform/freed_memory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qemi;
@@ -67,25 +69,36 @@ private slots:
         QCOMPARE(isLoadTimeTable(perms, offset, path), table);
     }
 
+    // A library only this process maps (a copy of the system's zstd under a name of its own):
+    // its tables are resident once loaded, gone after the return, and its symbols are still
+    // found and its code still runs. (Pages another process maps too are the system's to keep:
+    // the test suites run side by side share the program's own libraries.)
     void tablesGoAndLibrariesStillWork() {
-        const QMap<QByteArray, qint64> before = residentTables();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString copy = folder.filePath("libqemi-private-copy.so");
+        QVERIFY(QFile::copy("/usr/lib/x86_64-linux-gnu/libzstd.so.1", copy));
+        QLibrary library(copy);
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        const QByteArray path = QFileInfo(copy).canonicalFilePath().toUtf8();
+        QVERIFY(residentTables().value(path) > 0);
+
         qint64 total = 0;
-        for (qint64 kib : before) {
+        for (qint64 kib : residentTables()) {
             total += kib;
         }
-        QVERIFY2(total > 1024, qPrintable(QString::number(total)));
         QVERIFY(returnLoadTimeTables() > 0);
-        const QMap<QByteArray, qint64> after = residentTables();
         qint64 left = 0;
-        for (qint64 kib : after) {
+        for (qint64 kib : residentTables()) {
             left += kib;
         }
         qInfo() << "load-time tables resident:" << total << "KiB before," << left << "KiB after";
-        QVERIFY2(left < total / 2, qPrintable(QString::number(left)));
-        // Symbols are looked up again from the files: a library loaded now, and one of ours.
-        QLibrary ssl("ssl", 3);
-        QVERIFY2(ssl.load(), qPrintable(ssl.errorString()));
-        QVERIFY(ssl.resolve("OPENSSL_init_ssl"));
+        QCOMPARE(residentTables().value(path), 0);
+
+        using Version = unsigned (*)();
+        const auto version = reinterpret_cast<Version>(library.resolve("ZSTD_versionNumber"));
+        QVERIFY(version);
+        QVERIFY(version() >= 10000);
         QVERIFY(QLibrary::resolve("Qt6Core", 6, "qVersion"));
     }
 };
