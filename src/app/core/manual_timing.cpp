@@ -11,7 +11,8 @@ public:
     void start(int intervalMs, bool repeating) override {
         m_interval = intervalMs;
         m_repeating = repeating;
-        m_due = m_owner->m_now + intervalMs;
+        // A timer that outlived its clock (a request of an earlier test) never falls due.
+        m_due = m_owner ? m_owner->m_now + intervalMs : std::numeric_limits<qint64>::max();
         m_active = true;
     }
     void stop() override { m_active = false; }
@@ -27,7 +28,13 @@ public:
 
 ManualTiming::ManualTiming(qint64 startMs) : m_now(startMs) {}
 
-ManualTiming::~ManualTiming() = default;
+ManualTiming::~ManualTiming() {
+    for (const auto& t : std::as_const(m_timers)) {
+        if (t) {
+            t->m_owner = nullptr;
+        }
+    }
+}
 
 std::unique_ptr<AppTimer> ManualTiming::createTimer() {
     auto t = std::make_unique<ManualTimer>(this);
