@@ -254,18 +254,23 @@ private slots:
         const QRectF foot = footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()));
         QVERIFY2(list.bottom() <= foot.top(),
                  qPrintable(QString("%1 > %2").arg(list.bottom()).arg(foot.top())));
-        // The last entry (Logout) scrolls into the area, above the footer.
-        QMetaObject::invokeMethod(entries, "positionViewAtEnd");
-        QVERIFY(test::waitForFrame(m_window));
-        QQuickItem* last = nullptr;
-        for (QQuickItem* entry : visibleItems("sidebarEntry", sidebar)) {
-            if (!last ||
-                entry->mapToScene(QPointF(0, 0)).y() > last->mapToScene(QPointF(0, 0)).y()) {
-                last = entry;
+        // The last entry (Logout) scrolls into the area, above the footer (once the list has
+        // laid out the opened group: the end is asked for again until it holds).
+        const auto lastEntryRect = [&] {
+            QMetaObject::invokeMethod(entries, "positionViewAtEnd");
+            QQuickItem* last = nullptr;
+            for (QQuickItem* entry : visibleItems("sidebarEntry", sidebar)) {
+                if (!last ||
+                    entry->mapToScene(QPointF(0, 0)).y() > last->mapToScene(QPointF(0, 0)).y()) {
+                    last = entry;
+                }
             }
-        }
-        QVERIFY(last);
-        const QRectF lastRect = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+            return last ? last->mapRectToScene(QRectF(0, 0, last->width(), last->height()))
+                        : QRectF();
+        };
+        QTRY_VERIFY(!lastEntryRect().isNull() && lastEntryRect().bottom() <= foot.top() + 0.5);
+        QVERIFY(test::waitForFrame(m_window));
+        const QRectF lastRect = lastEntryRect();
         QVERIFY(lastRect.bottom() <= foot.top() + 0.5);
         QVERIFY(lastRect.top() >= list.top() - 0.5);
         saveShot(QString("sidebar-videos-open-%1x%2").arg(width).arg(height));
